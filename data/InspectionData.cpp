@@ -1,0 +1,10 @@
+#include "InspectionData.h"
+
+InspectionData::InspectionData(const DatabaseAliases& aliases)
+    : standard1(aliases.standard1)
+    , localDb(aliases.localDb)
+{
+    for (DataSource* lookup : {&DataSource1, &DataSource2, &DataSource4})
+        lookup->setLoadsAllRows(true);
+    DataSource6.setEditable(true);
+}

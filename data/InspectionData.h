@@ -1,0 +1,41 @@
+#pragma once
+
+#include "AliasConfig.h"
+#include "DataSource.h"
+#include "Database.h"
+#include "Query.h"
+#include "Table.h"
+
+// The data components of the main window: the two databases behind their aliases, the table and query
+// components through which every command reaches the data, and the sources that link tables to widgets.
+// Nothing here needs a widget, so the commands and their tests use it directly. The fixed component names
+// are the names the planners' documentation uses.
+class InspectionData
+{
+public:
+    // Connects both aliases; no table is opened yet. Throws DataError when a database cannot be reached.
+    explicit InspectionData(const DatabaseAliases& aliases);
+
+    Database standard1;
+    Database localDb;
+
+    Table Table1{standard1, QStringLiteral("Check_Member.db")};
+    Table Table2{standard1, QStringLiteral("Check_Equipment.db")};
+    Table Table3{standard1, QStringLiteral("Check_Results.DB"), QStringLiteral("Results_MEMBER")};
+    Table Table4{standard1, QStringLiteral("Check_Kind.DB")};
+    Table Table5{localDb, QStringLiteral("Check_Schedule.db")};
+    // The daily view pages through the schedule in date order.
+    Table Table6{standard1, QStringLiteral("Check_Daily.db"), QStringLiteral("Daily_DATE")};
+    Table Table7{standard1, QStringLiteral("Check_Daily.db")};
+
+    Query Query1{standard1, QStringLiteral("Query1")};
+    Query Query2{standard1, QStringLiteral("Query2")};
+    Query Query3{localDb, QStringLiteral("Query3")};
+    Query Query4{standard1, QStringLiteral("Query4")};
+
+    DataSource DataSource1{Table1};
+    DataSource DataSource2{Table2};
+    DataSource DataSource4{Table4};
+    DataSource DataSource5{Table5};
+    DataSource DataSource6{Table6};
+};

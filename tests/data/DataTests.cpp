@@ -1,0 +1,17 @@
+#include "DataTests.h"
+#include "TestRunner.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const auto aliasConfig = createAliasConfigTests();
+    const auto dateText = createDateTextTests();
+    const auto query = createQueryTests();
+    const auto table = createTableTests();
+    const auto dataSource = createDataSourceTests();
+    return runTestObjects(argc, argv, {aliasConfig.get(), dateText.get(), query.get(), table.get(), dataSource.get()});
+}

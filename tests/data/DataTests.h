@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+std::unique_ptr<QObject> createAliasConfigTests();
+std::unique_ptr<QObject> createDateTextTests();
+std::unique_ptr<QObject> createQueryTests();
+std::unique_ptr<QObject> createTableTests();
+std::unique_ptr<QObject> createDataSourceTests();

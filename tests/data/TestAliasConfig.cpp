@@ -1,0 +1,146 @@
+#include "AliasConfig.h"
+#include "DataError.h"
+#include "DataTests.h"
+#include "ErrorMessage.h"
+#include "InspectionData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+} // namespace
+
+class TestAliasConfig : public QObject
+{
+    Q_OBJECT
+
+    QString m_userConfig;
+    QString m_userData;
+
+private slots:
+    void init()
+    {
+        qunsetenv(AliasResolver::kEnvironmentVariable);
+        m_userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/inspection-planner";
+        m_userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/inspection-planner";
+        QDir(m_userConfig).removeRecursively();
+        QDir(m_userData).removeRecursively();
+    }
+    void cleanup()
+    {
+        qunsetenv(AliasResolver::kEnvironmentVariable);
+        QDir(m_userConfig).removeRecursively();
+        QDir(m_userData).removeRecursively();
+    }
+
+    void withoutConfigurationBothAliasesAreCreatedInTheUserDataFolder()
+    {
+        const DatabaseAliases aliases = AliasResolver::resolve();
+        QCOMPARE(aliases.standard1.path, m_userData + "/standard1.db");
+        QCOMPARE(aliases.localDb.path, m_userData + "/Local_DB.db");
+
+        InspectionData data(aliases);
+        QVERIFY(QFileInfo::exists(aliases.standard1.path));
+        QVERIFY(QFileInfo::exists(aliases.localDb.path));
+        for (const auto* table : {"Check_Member", "Check_Equipment", "Check_Kind", "Check_Item", "Check_Response",
+                                  "Check_Results", "Check_Daily"})
+            QVERIFY2(data.standard1.hasTable(table), table);
+        QVERIFY(data.localDb.hasTable("Check_Schedule"));
+        QVERIFY(data.standard1.isDateColumn("Results_DATE"));
+        QVERIFY(!data.standard1.isDateColumn("Daily_DATE"));
+    }
+
+    void theUserConfigurationFileNamesBothAliasesRelativeToItsFolder()
+    {
+        writeFile(m_userConfig + "/databases.ini", "; shared and local data\n"
+                                                   "[standard1]\ndriver = sqlite\npath = shared/inspection.db\n"
+                                                   "busy_timeout = 2500\n\n"
+                                                   "[Local_DB]\nDriver=SQLite\npath=/var/tmp/local.db\n");
+        const DatabaseAliases aliases = AliasResolver::resolve();
+        QCOMPARE(aliases.standard1.path, m_userConfig + "/shared/inspection.db");
+        QCOMPARE(aliases.standard1.busyTimeoutMs, 2500);
+        QVERIFY(!aliases.standard1.createIfMissing);
+        QCOMPARE(aliases.localDb.path, QString("/var/tmp/local.db"));
+        QCOMPARE(aliases.localDb.busyTimeoutMs, 10000);
+    }
+
+    void theEnvironmentVariableOverridesTheUserFile()
+    {
+        writeFile(m_userConfig + "/databases.ini", "[standard1]\ndriver=sqlite\npath=user.db\n"
+                                                   "[Local_DB]\ndriver=sqlite\npath=user-local.db\n");
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.filePath("team.ini"), "[standard1]\ndriver=sqlite\npath=team.db\n"
+                                                  "[Local_DB]\ndriver=sqlite\npath=mine.db\n");
+        qputenv(AliasResolver::kEnvironmentVariable, elsewhere.filePath("team.ini").toUtf8());
+        QCOMPARE(AliasResolver::resolve().standard1.path, elsewhere.filePath("team.db"));
+    }
+
+    void anIncompleteConfigurationIsReportedWithWhatIsWrong_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray local = "[Local_DB]\ndriver=sqlite\npath=l.db\n";
+        QTest::newRow("missing section") << QByteArray("[standard1]\ndriver=sqlite\npath=s.db\n")
+                                         << QStringList{"no section [Local_DB]", "databases.ini"};
+        QTest::newRow("unknown driver") << "[standard1]\ndriver=paradox\npath=s.db\n" + local
+                                        << QStringList{"Alias \"standard1\"", "unknown driver \"paradox\""};
+        QTest::newRow("no path") << "[standard1]\ndriver=sqlite\n" + local
+                                 << QStringList{"Alias \"standard1\"", "no path given"};
+        QTest::newRow("not a key") << "[standard1]\ndriver sqlite\n" + local
+                                   << QStringList{"line 2", "expected [alias] or key = value"};
+        QTest::newRow("bad busy timeout") << "[standard1]\ndriver=sqlite\npath=s.db\nbusy_timeout=soon\n" + local
+                                          << QStringList{"busy_timeout \"soon\""};
+    }
+    void anIncompleteConfigurationIsReportedWithWhatIsWrong()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("databases.ini"), content);
+        qputenv(AliasResolver::kEnvironmentVariable, dir.filePath("databases.ini").toUtf8());
+        const QString message = errorMessageOf([] { AliasResolver::resolve(); });
+        for (const auto& part : expected)
+            QVERIFY2(message.contains(part), qPrintable(message));
+    }
+
+    void aNamedConfigurationThatCannotBeReadIsAnError()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath("absent.ini");
+        qputenv(AliasResolver::kEnvironmentVariable, missing.toUtf8());
+        const QString message = errorMessageOf([] { AliasResolver::resolve(); });
+        QVERIFY2(message.contains("Cannot read the database configuration \"" + missing + '"'), qPrintable(message));
+    }
+
+    // A missing network share must not look like an empty schedule.
+    void aConfiguredDatabaseFileThatDoesNotExistIsNeverCreated()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("databases.ini"), "[standard1]\ndriver=sqlite\npath=share/standard1.db\n"
+                                                 "[Local_DB]\ndriver=sqlite\npath=local.db\n");
+        const DatabaseAliases aliases = AliasResolver::fromFile(dir.filePath("databases.ini"));
+        const QString message = errorMessageOf([&] { InspectionData data(aliases); });
+        QVERIFY2(message.contains("\"standard1\""), qPrintable(message));
+        QVERIFY2(message.contains(dir.filePath("share/standard1.db") + "\" does not exist"), qPrintable(message));
+        QVERIFY(!QFileInfo::exists(dir.filePath("share/standard1.db")));
+    }
+};
+
+std::unique_ptr<QObject> createAliasConfigTests()
+{
+    return std::make_unique<TestAliasConfig>();
+}
+
+#include "TestAliasConfig.moc"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AliasConfig.h"
+#include "InspectionData.h"
+
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+// A fresh pair of SQLite databases in a temporary folder, with the window's data components on them, and the
+// fixture rows a test needs written straight into the tables.
+class TestDatabases
+{
+public:
+    TestDatabases();
+
+    QString folder() const { return m_dir.path(); }
+    DatabaseAliases aliases() const;
+    // Created on first use; both databases get their tables.
+    InspectionData& data();
+
+    void addKind(const QString& kind, const QVariant& frequencyDays);
+    // A member responsible for an equipment that needs a kind; the kind is added with the frequency when new.
+    void addResponsibility(const QString& member, const QString& equipment, const QString& kind,
+                           const QVariant& frequencyDays = 7);
+    void addResult(const QString& member, const QString& equipment, const QString& kind, const QVariant& storedDate,
+                   const QVariant& hours = 1);
+    void addDaily(const QString& member, const QString& equipment, const QString& kind, const QString& dateText);
+    void addSchedule(const QString& member, const QString& equipment, const QString& kind, const QString& dateText);
+
+    // Rows as "member|equipment|kind|date", in the table's own order.
+    QStringList scheduleRows();
+    QStringList dailyRows();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<InspectionData> m_data;
+};
+
+// Joins the four values the way scheduleRows() and dailyRows() show a row.
+QString entry(const QString& member, const QString& equipment, const QString& kind, const QString& date);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QTest>
+
+#include <cstring>
+#include <initializer_list>
+
+// Runs several test objects in one executable; the exit status counts the failures of all of them. A first
+// argument naming a test class runs only that class, with the remaining arguments ("TestTable locate").
+inline int runTestObjects(int argc, char** argv, std::initializer_list<QObject*> tests)
+{
+    if (argc > 1) {
+        for (QObject* test : tests) {
+            if (std::strcmp(test->metaObject()->className(), argv[1]) == 0) {
+                argv[1] = argv[0];
+                return QTest::qExec(test, argc - 1, argv + 1);
+            }
+        }
+    }
+    int failures = 0;
+    for (QObject* test : tests)
+        failures += QTest::qExec(test, argc, argv);
+    return failures;
+}
