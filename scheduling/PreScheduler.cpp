@@ -3,20 +3,12 @@
 #include "DataError.h"
 #include "DateText.h"
 #include "InspectionData.h"
+#include "PreScheduleTable.h"
+#include "Transaction.h"
 
 namespace {
 
 constexpr int kWorkloadLimitHours = 30;
-
-void emptyPreSchedule(Query& query)
-{
-    query.close();
-    query.clearSql();
-    query.addLine(QStringLiteral("delete From Check_Schedule"));
-    if (!query.isPrepared())
-        query.prepare();
-    query.execute();
-}
 
 void openResponsibilities(Query& query, const Selection& selection)
 {
@@ -105,39 +97,6 @@ bool writeEntry(Table& preSchedule, const Responsibility& responsibility, QDate 
     return !present;
 }
 
-// Commits the local work however the run ends: rows written before a failure stay, at the cost of one commit.
-class LocalWork
-{
-public:
-    explicit LocalWork(Database& database)
-        : m_database(database)
-    {
-        m_database.begin(Database::Lock::Deferred);
-    }
-    ~LocalWork()
-    {
-        if (!m_committed) {
-            try {
-                m_database.commit();
-            } catch (const DataError&) {
-                // The failure that ended the run is the one to report.
-            }
-        }
-    }
-    LocalWork(const LocalWork&) = delete;
-    LocalWork& operator=(const LocalWork&) = delete;
-
-    void commit()
-    {
-        m_committed = true;
-        m_database.commit();
-    }
-
-private:
-    Database& m_database;
-    bool m_committed = false;
-};
-
 } // namespace
 
 PreScheduleOutcome preSchedule(InspectionData& data, const Selection& selection, const QString& startText,
@@ -148,7 +107,8 @@ PreScheduleOutcome preSchedule(InspectionData& data, const Selection& selection,
 
     PreScheduleOutcome outcome;
     {
-        LocalWork work(data.localDb);
+        // Rows written before a failure stay, as they would without a transaction, but a run costs one commit.
+        Transaction work(data.localDb, Database::Lock::Deferred, Transaction::Unfinished::Commit);
         emptyPreSchedule(data.Query3);
 
         Query& responsibilities = data.Query1;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Database.h"
+
+// A transaction as a scope: what happens to it when the scope is left without commit() is chosen up front.
+class Transaction
+{
+public:
+    enum class Unfinished
+    {
+        RollBack, // all or nothing
+        Commit,   // keep what was done before a failure, at the cost of one commit
+    };
+
+    // Throws DataError when the transaction cannot begin (for an immediate one: the write lock stayed taken
+    // past the busy timeout).
+    Transaction(Database& database, Database::Lock lock, Unfinished unfinished);
+    // Finishes an unfinished transaction as chosen; never throws, since a failure is already on its way.
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Throws DataError; the transaction is then rolled back.
+    void commit();
+
+private:
+    Database& m_database;
+    Unfinished m_unfinished;
+    bool m_open = true;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTableView>
+
+class DataSource;
+
+// A grid over a data source with the keys of the planners' database grids: typing edits a cell, leaving a row
+// stores it, Insert or Down past the last row adds one (dropped again when left unchanged), Escape undoes the
+// row's edit, Ctrl+Delete deletes the current row after the question "Delete record?". A read-only grid only
+// shows its rows.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+
+    void bind(DataSource& source, bool editable);
+    DataSource* dataSource() const { return m_source; }
+    bool isEditable() const { return m_editable; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void addRow();
+    void deleteCurrentRow();
+    void moveDownOrAdd();
+
+    DataSource* m_source = nullptr;
+    bool m_editable = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// The typefaces of the window: a Kai face for captions and inputs, a plain sans face for the rest.
+namespace Fonts {
+
+// "標楷體" at 13 pixels, falling back to the Kai faces a Linux desktop has.
+QFont kai();
+// "MS Sans Serif" at 11 pixels, falling back to the system's sans face.
+QFont sans();
+
+inline const QColor kBlue{0, 0, 255};
+
+} // namespace Fonts

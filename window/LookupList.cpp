@@ -1,0 +1,29 @@
+#include "LookupList.h"
+
+#include "DataSource.h"
+
+LookupList::LookupList(QWidget* parent)
+    : QComboBox(parent)
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            m_picked = itemText(index);
+    });
+}
+
+void LookupList::bind(DataSource& source)
+{
+    setModel(&source);
+    setModelColumn(0);
+    // Connected after the combo box's own handlers, which pick the first row of a new list.
+    connect(&source, &QAbstractItemModel::modelReset, this, &LookupList::restorePick);
+    connect(&source, &QAbstractItemModel::rowsInserted, this, &LookupList::restorePick);
+    connect(&source, &QAbstractItemModel::rowsRemoved, this, &LookupList::restorePick);
+    restorePick();
+}
+
+void LookupList::restorePick()
+{
+    setCurrentIndex(m_picked.isEmpty() ? -1 : findText(m_picked, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QComboBox>
+
+class DataSource;
+
+// A selector listing the identifiers of a table. It starts empty, offers no empty entry, and keeps the value the
+// user picked when its table is reopened: once picked, a selection can be changed but not removed.
+class LookupList : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit LookupList(QWidget* parent = nullptr);
+
+    // Lists the source's first column.
+    void bind(DataSource& source);
+
+private:
+    void restorePick();
+
+    QString m_picked;
+};

@@ -1,0 +1,334 @@
+#include "TForm1.h"
+
+#include "Clock.h"
+#include "DailyFilter.h"
+#include "DataGrid.h"
+#include "DateText.h"
+#include "Dialogs.h"
+#include "DoneInspections.h"
+#include "Fonts.h"
+#include "GridCellDelegate.h"
+#include "InspectionData.h"
+#include "LongWorkProgress.h"
+#include "LookupList.h"
+#include "MonthCalendar.h"
+#include "PreScheduler.h"
+#include "ScheduleSaving.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr auto kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// Should the platform never report the window active, the start-up work still runs once it is shown.
+constexpr int kActivationFallbackMs = 300;
+
+// The pre-schedule and daily views hold date texts of this many characters.
+constexpr int kDateTextCharacters = 10;
+
+void paintText(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(group, role, colour);
+    }
+    widget->setPalette(palette);
+}
+
+template <typename Widget>
+Widget* place(Widget* widget, const char* name, const QRect& geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+} // namespace
+
+TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
+    : QWidget(parent, kWindowFlags)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("檢查預定排程"));
+    setFixedSize(636, 483);
+    setFont(Fonts::sans());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+    setAutoFillBackground(true);
+
+    m_data = std::make_unique<InspectionData>(aliases);
+    m_doneInspections = std::make_unique<DoneInspections>(m_data->Table3);
+    createControls();
+    bindGrids();
+    arrangeTabOrder();
+
+    m_data->Table3.open();
+    m_data->Table5.open();
+    m_data->Table6.open();
+    DBGrid1->setFocus();
+}
+
+TForm1::~TForm1()
+{
+    // The controls go before the data components they show.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void TForm1::createControls()
+{
+    const QFont kai = Fonts::kai();
+    const auto label = [&](const char* name, const QRect& geometry, const QString& text) {
+        auto* widget = place(new QLabel(text, this), name, geometry);
+        widget->setFont(kai);
+        return widget;
+    };
+    const auto button = [&](const char* name, const QRect& geometry, const QString& text, bool kaiFont) {
+        auto* widget = place(new QPushButton(text, this), name, geometry);
+        if (kaiFont)
+            widget->setFont(kai);
+        return widget;
+    };
+    const auto lookupList = [&](const char* name, const QRect& geometry, DataSource& source, const QString& field) {
+        auto* widget = place(new LookupList(this), name, geometry);
+        widget->setFont(kai);
+        paintText(widget, Fonts::kBlue);
+        source.setColumns({{field, {}}});
+        widget->bind(source);
+        return widget;
+    };
+    const auto dateBox = [&](const char* name, const QRect& geometry) {
+        auto* widget = place(new QLineEdit(this), name, geometry);
+        widget->setFont(kai);
+        paintText(widget, Fonts::kBlue);
+        widget->setEnabled(false);
+        return widget;
+    };
+    const auto calendar = [&](const char* name) {
+        auto* widget = place(new MonthCalendar(this), name, QRect(56, 64, 267, 154));
+        widget->setSelectedDate(QDate(2011, 4, 28));
+        return widget;
+    };
+
+    // Back to front: later controls lie on top of earlier ones.
+    Image1 = place(new QLabel(this), "Image1", QRect(0, 0, 641, 489));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/background.jpg")));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label4 = label("Label4", QRect(8, 16, 70, 13), QStringLiteral("人員帳號："));
+    Label1 = label("Label1", QRect(184, 12, 70, 13), QStringLiteral("設備代號："));
+    Label2 = label("Label2", QRect(408, 12, 70, 13), QStringLiteral("項目代號："));
+    Label3 = label("Label3", QRect(8, 44, 70, 13), QStringLiteral("檢查日期："));
+    Label5 = label("Label5", QRect(232, 44, 14, 13), QStringLiteral("To"));
+    DBLookupComboBox1 =
+        lookupList("DBLookupComboBox1", QRect(80, 8, 105, 21), m_data->DataSource1, QStringLiteral("Member_ID"));
+    DBGrid1 = place(new DataGrid(this), "DBGrid1", QRect(8, 112, 305, 353));
+    Button1 = button("Button1", QRect(24, 72, 57, 33), QStringLiteral("預排"), true);
+    Button2 = button("Button2", QRect(128, 72, 57, 33), QStringLiteral("儲存"), true);
+    DBLookupComboBox2 =
+        lookupList("DBLookupComboBox2", QRect(256, 8, 145, 21), m_data->DataSource2, QStringLiteral("Equipment_ID"));
+    DBLookupComboBox3 =
+        lookupList("DBLookupComboBox3", QRect(480, 8, 145, 21), m_data->DataSource4, QStringLiteral("Kind_ID"));
+    Edit1 = dateBox("Edit1", QRect(80, 40, 121, 21));
+    Button3 = button("Button3", QRect(200, 40, 17, 25), QStringLiteral(".."), false);
+    MonthCalendar1 = calendar("MonthCalendar1");
+    Edit2 = dateBox("Edit2", QRect(256, 40, 121, 21));
+    Button4 = button("Button4", QRect(376, 40, 17, 25), QStringLiteral(".."), false);
+    MonthCalendar2 = calendar("MonthCalendar2");
+    Button5 = button("Button5", QRect(440, 72, 75, 33), QStringLiteral("日程查詢"), true);
+    DBGrid2 = place(new DataGrid(this), "DBGrid2", QRect(328, 112, 305, 353));
+
+    for (QWidget* typed : std::initializer_list<QWidget*>{DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3,
+                                                          Edit1, Edit2, MonthCalendar1, MonthCalendar2, DBGrid1,
+                                                          DBGrid2})
+        typed->setAttribute(Qt::WA_InputMethodEnabled);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(MonthCalendar1, &QCalendarWidget::activated, this, &TForm1::MonthCalendar1DblClick);
+    connect(MonthCalendar2, &QCalendarWidget::activated, this, &TForm1::MonthCalendar2DblClick);
+}
+
+void TForm1::bindGrids()
+{
+    const QFont titleFont = Fonts::sans();
+    const auto setUp = [&](DataGrid* grid, DataSource& source, const QList<DataSource::Column>& columns,
+                           bool editable, GridCellDelegate::FontColour fontColour) {
+        source.setColumns(columns);
+        grid->bind(source, editable);
+        grid->setItemDelegate(new GridCellDelegate(grid, std::move(fontColour)));
+        grid->horizontalHeader()->setFont(titleFont);
+        // Titles keep the window's text colour even where the grid's own text is blue.
+        QPalette titles = grid->horizontalHeader()->palette();
+        for (const auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+            titles.setColor(role, palette().color(QPalette::WindowText));
+        grid->horizontalHeader()->setPalette(titles);
+        grid->horizontalHeader()->setFixedHeight(QFontMetrics(titleFont).height() + 6);
+        grid->verticalHeader()->setFixedWidth(11);
+        grid->verticalHeader()->setMinimumSectionSize(QFontMetrics(grid->font()).height() + 4);
+        grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
+    };
+
+    DBGrid1->setFont(Fonts::sans());
+    paintText(DBGrid1, Fonts::kBlue);
+    setUp(DBGrid1, m_data->DataSource5,
+          {{QStringLiteral("Temp_MEMBER"), QStringLiteral("人員帳號")},
+           {QStringLiteral("Temp_EQMT"), QStringLiteral("設備代號")},
+           {QStringLiteral("Temp_ITEM"), QStringLiteral("檢查項目")},
+           {QStringLiteral("Temp_DATE"), QStringLiteral("檢查日期")}},
+          false, {});
+    const int preScheduleWidths[] = {65, 70, 68, 65};
+    for (int column = 0; column < 4; ++column)
+        DBGrid1->setColumnWidth(column, preScheduleWidths[column]);
+
+    setUp(DBGrid2, m_data->DataSource6,
+          {{QStringLiteral("Daily_MEMBER"), QStringLiteral("人員帳號")},
+           {QStringLiteral("Daily_EQMT"), QStringLiteral("設備代號")},
+           {QStringLiteral("Daily_ITEM"), QStringLiteral("檢查項目")},
+           {QStringLiteral("Daily_DATE"), QStringLiteral("檢查日期")}},
+          true, [this](const QModelIndex& cell) { return DBGrid2DrawColumnCell(cell); });
+    const int dailyWidths[] = {63, 68, 72};
+    for (int column = 0; column < 3; ++column)
+        DBGrid2->setColumnWidth(column, dailyWidths[column]);
+    // The date column is as wide as its field's text, and never narrower than its title.
+    const int fieldWidth = kDateTextCharacters * QFontMetrics(DBGrid2->font()).horizontalAdvance(u'0') + 4;
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("檢查日期")) + 4;
+    DBGrid2->setColumnWidth(3, std::max(fieldWidth, titleWidth));
+
+    connect(&m_data->DataSource6, &QAbstractItemModel::modelReset, this, [this] { m_doneInspections->forget(); });
+}
+
+void TForm1::arrangeTabOrder()
+{
+    const QList<QWidget*> order{DBGrid1, Button1, DBLookupComboBox1, Button2, DBLookupComboBox2, DBLookupComboBox3,
+                                Edit1,   Button3, MonthCalendar1,    Edit2,   Button4,           MonthCalendar2,
+                                Button5, DBGrid2};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+Selection TForm1::selection() const
+{
+    return {DBLookupComboBox1->currentText(), DBLookupComboBox2->currentText(), DBLookupComboBox3->currentText()};
+}
+
+bool TForm1::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        m_activated = true;
+        FormActivate();
+    } else if (event->type() == QEvent::Show && !m_activated) {
+        QTimer::singleShot(kActivationFallbackMs, this, [this] {
+            if (!m_activated) {
+                m_activated = true;
+                FormActivate();
+            }
+        });
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormActivate()
+{
+    Dialogs::reportingErrors(this, [this] {
+        for (Table* table : {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5,
+                             &m_data->Table6})
+            table->open();
+        MonthCalendar1->setSelectedDate(DateText::parse(DateText::format(Clock::today())));
+        Edit1->setText(DateText::format(MonthCalendar1->selectedDate()));
+        Edit2->setText(DateText::format(MonthCalendar1->selectedDate().addDays(30)));
+        MonthCalendar2->setSelectedDate(DateText::parse(Edit2->text()));
+        MonthCalendar1->hide();
+        MonthCalendar2->hide();
+        applyDailyFilter();
+    });
+}
+
+void TForm1::FormClose()
+{
+    // Closing the daily table drops a row left in edit, without a question.
+    Dialogs::reportingErrors(this, [this] {
+        for (Table* table : {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5,
+                             &m_data->Table6})
+            table->close();
+    });
+}
+
+void TForm1::Button1Click()
+{
+    Dialogs::reportingErrors(this, [this] {
+        LongWorkProgress progress(this, QStringLiteral("預排中…"));
+        preSchedule(*m_data, selection(), Edit1->text(), Edit2->text(),
+                    [&progress](int done, int total) { return progress.update(done, total); });
+    });
+}
+
+void TForm1::Button2Click()
+{
+    Dialogs::reportingErrors(this, [this] { savePreSchedule(*m_data); });
+}
+
+void TForm1::Button3Click()
+{
+    MonthCalendar1->setHidden(!MonthCalendar1->isHidden());
+}
+
+void TForm1::Button4Click()
+{
+    MonthCalendar2->setHidden(!MonthCalendar2->isHidden());
+}
+
+void TForm1::Button5Click()
+{
+    Dialogs::reportingErrors(this, [this] { applyDailyFilter(); });
+}
+
+void TForm1::MonthCalendar1DblClick()
+{
+    Edit1->setText(DateText::format(MonthCalendar1->selectedDate()));
+    MonthCalendar1->hide();
+}
+
+void TForm1::MonthCalendar2DblClick()
+{
+    Edit2->setText(DateText::format(MonthCalendar2->selectedDate()));
+    MonthCalendar2->hide();
+}
+
+void TForm1::applyDailyFilter()
+{
+    ::applyDailyFilter(*m_data, selection(), Edit1->text(), Edit2->text());
+}
+
+std::optional<QColor> TForm1::DBGrid2DrawColumnCell(const QModelIndex& cell)
+{
+    const DataSource& daily = m_data->DataSource6;
+    const int row = cell.row();
+    const auto field = [&](const char* name) { return daily.fieldText(row, QLatin1String(name)); };
+    switch (m_doneInspections->stateOf(field("Daily_MEMBER"), field("Daily_EQMT"), field("Daily_ITEM"),
+                                       field("Daily_DATE"))) {
+    case DailyRowState::Ordinary:
+        return std::nullopt;
+    case DailyRowState::Planned:
+        return Fonts::kBlue;
+    case DailyRowState::Done:
+        return QColor(255, 0, 0);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "AliasConfig.h"
+#include "Selection.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class DataGrid;
+class DoneInspections;
+class InspectionData;
+class LookupList;
+class MonthCalendar;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The one window of the tool ("檢查預定排程"). It owns every control and data component; its handlers read the
+// window's inputs, call the scheduling logic and turn a failure into the error report.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Creates the controls and data components and opens the results, pre-schedule and daily tables.
+    // Throws DataError when a database or one of those tables cannot be opened.
+    explicit TForm1(const DatabaseAliases& aliases, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    InspectionData& data() { return *m_data; }
+
+    // The selection and date range as the window holds them.
+    Selection selection() const;
+
+    // The font colour of a data cell of the daily grid: red for a done inspection, blue for a planned one, none
+    // (the grid's own colours) for a row without equipment.
+    std::optional<QColor> DBGrid2DrawColumnCell(const QModelIndex& cell);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void bindGrids();
+    void arrangeTabOrder();
+
+    void FormActivate();
+    void FormClose();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void MonthCalendar1DblClick();
+    void MonthCalendar2DblClick();
+    void applyDailyFilter();
+
+    std::unique_ptr<InspectionData> m_data;
+    std::unique_ptr<DoneInspections> m_doneInspections;
+    bool m_activated = false;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    LookupList* DBLookupComboBox1 = nullptr;
+    LookupList* DBLookupComboBox2 = nullptr;
+    LookupList* DBLookupComboBox3 = nullptr;
+    DataGrid* DBGrid1 = nullptr;
+    DataGrid* DBGrid2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    MonthCalendar* MonthCalendar1 = nullptr;
+    MonthCalendar* MonthCalendar2 = nullptr;
+};
