@@ -82,8 +82,8 @@ QString configurationFile()
     const QString fromEnvironment = qEnvironmentVariable(kEnvironmentVariable);
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/inspection-planner/databases.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/inspection-planner/databases.ini");
 }
 
 DatabaseAliases resolve()
@@ -91,8 +91,8 @@ DatabaseAliases resolve()
     const QString iniPath = configurationFile();
     // A file named explicitly must exist; only the per-user file may be absent.
     if (qEnvironmentVariableIsEmpty(kEnvironmentVariable) && !QFileInfo::exists(iniPath)) {
-        return embeddedDefault(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                               + QStringLiteral("/inspection-planner"));
+        return embeddedDefault(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                               QStringLiteral("/inspection-planner"));
     }
     return fromFile(iniPath);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-
 #include <optional>
 
 // Today's date for the whole program; tests fix it so that date defaults are reproducible.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 // The one error of the data layer: what failed (alias, table, statement or value) and the engine's own text.

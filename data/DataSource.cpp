@@ -87,8 +87,8 @@ qsizetype DataSource::columnIndex(const QString& field) const
 
 bool DataSource::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!m_editable || role != Qt::EditRole || !index.isValid() || index.row() >= m_rows.size()
-        || index.column() >= m_columns.size())
+    if (!m_editable || role != Qt::EditRole || !index.isValid() || index.row() >= m_rows.size() ||
+        index.column() >= m_columns.size())
         return false;
     const int row = index.row();
     const QString& field = m_columns.at(index.column()).field;
@@ -176,7 +176,8 @@ int DataSource::appendNewRow()
 {
     post();
     if (!m_table.isOpen())
-        throw DataError(QStringLiteral("Table \"%1\": cannot add a row, the table is not open").arg(m_table.tableName()));
+        throw DataError(
+            QStringLiteral("Table \"%1\": cannot add a row, the table is not open").arg(m_table.tableName()));
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
     m_rows << Row{QVariant(), QVariantList(m_tableColumns->size())};

@@ -9,7 +9,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 #include <optional>
 

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <optional>
 
 // The date text through which dates travel between the window, the pre-schedule and the daily schedule:

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
-
 #include <memory>
 
 class Database;

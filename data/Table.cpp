@@ -237,7 +237,8 @@ bool Table::locate(const QString& fieldList, const QStringList& values)
     found.columns = std::make_shared<const QStringList>(result.columns->mid(1));
     QVariantList row = result.rows.takeFirst();
     const QVariant rowKey = row.takeFirst();
-    const qsizetype orderIndex = m_orderField.isEmpty() ? -1 : found.columns->indexOf(m_orderField, Qt::CaseInsensitive);
+    const qsizetype orderIndex =
+        m_orderField.isEmpty() ? -1 : found.columns->indexOf(m_orderField, Qt::CaseInsensitive);
     found.positions << Position{orderIndex >= 0 ? row.at(orderIndex) : QVariant(), rowKey};
     found.rows << row;
     m_page = found;
@@ -263,11 +264,10 @@ QVariant Table::insertRow(const QList<FieldValue>& values)
         placeholders << QStringLiteral("?");
         bound << storageValue(value.field, value.text);
     }
-    const QString sql = fields.isEmpty()
-                            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_tableName)
-                            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                  .arg(m_tableName, fields.join(QStringLiteral(", ")),
-                                       placeholders.join(QStringLiteral(", ")));
+    const QString sql = fields.isEmpty() ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_tableName)
+                                         : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                               .arg(m_tableName, fields.join(QStringLiteral(", ")),
+                                                    placeholders.join(QStringLiteral(", ")));
     return m_database.insert(sql, bound);
 }
 

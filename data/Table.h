@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QVariant>
-
 #include <optional>
 
 class Database;

@@ -84,9 +84,9 @@ bool writeEntry(Table& preSchedule, const Responsibility& responsibility, QDate 
     const QString dateText = DateText::format(date);
     preSchedule.open();
     preSchedule.first();
-    const bool present = preSchedule.locate(QStringLiteral("Temp_MEMBER;Temp_EQMT;Temp_ITEM;Temp_DATE"),
-                                            {responsibility.member, responsibility.equipment, responsibility.kind,
-                                             dateText});
+    const bool present =
+        preSchedule.locate(QStringLiteral("Temp_MEMBER;Temp_EQMT;Temp_ITEM;Temp_DATE"),
+                           {responsibility.member, responsibility.equipment, responsibility.kind, dateText});
     if (!present) {
         preSchedule.append({{QStringLiteral("Temp_MEMBER"), responsibility.member},
                             {QStringLiteral("Temp_EQMT"), responsibility.equipment},
@@ -117,10 +117,9 @@ PreScheduleOutcome preSchedule(InspectionData& data, const Selection& selection,
         int done = 0;
         for (responsibilities.first(); !responsibilities.atEnd(); responsibilities.next()) {
             const Record row = responsibilities.row();
-            const Responsibility responsibility{row.text(QStringLiteral("Response_MEMBER")),
-                                                row.text(QStringLiteral("Response_EQMT")),
-                                                row.text(QStringLiteral("Kind_ID")),
-                                                row.wholeNumber(QStringLiteral("Kind_Freq"))};
+            const Responsibility responsibility{
+                row.text(QStringLiteral("Response_MEMBER")), row.text(QStringLiteral("Response_EQMT")),
+                row.text(QStringLiteral("Kind_ID")), row.wholeNumber(QStringLiteral("Kind_Freq"))};
             // Without a positive frequency the dates would never advance.
             if (responsibility.frequencyDays > 0) {
                 const QString latest = latestResult(data.Query2, responsibility);

@@ -24,8 +24,8 @@ void DataGrid::bind(DataSource& source, bool editable)
     m_source = &source;
     m_editable = editable;
     setModel(&source);
-    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                                   | QAbstractItemView::EditKeyPressed
+    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                   QAbstractItemView::EditKeyPressed
                              : QAbstractItemView::NoEditTriggers);
     connect(&source, &DataSource::errorOccurred, this,
             [this](const QString& message) { Dialogs::showError(this, message); });
@@ -42,8 +42,8 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
         deleteCurrentRow();
     } else if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
         addRow();
-    } else if (event->key() == Qt::Key_Down && modifiers == Qt::NoModifier
-               && currentIndex().row() >= m_source->rowCount() - 1) {
+    } else if (event->key() == Qt::Key_Down && modifiers == Qt::NoModifier &&
+               currentIndex().row() >= m_source->rowCount() - 1) {
         moveDownOrAdd();
     } else if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && m_source->isEditing()) {
         m_source->cancel();
@@ -56,8 +56,8 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 {
     QTableView::currentChanged(current, previous);
     // Leaving the row in edit stores it.
-    if (m_source && m_source->isEditing() && previous.isValid() && previous.row() == m_source->editRow()
-        && current.row() != previous.row()) {
+    if (m_source && m_source->isEditing() && previous.isValid() && previous.row() == m_source->editRow() &&
+        current.row() != previous.row()) {
         Dialogs::reportingErrors(this, [this] { m_source->post(); });
     }
 }

@@ -1,7 +1,6 @@
 #include "Dialogs.h"
 
 #include <QMessageBox>
-
 #include <cstdio>
 
 namespace Dialogs {
@@ -41,8 +40,7 @@ bool confirm(QWidget* parent, const QString& question)
     if (responder() && responder()->confirm)
         return responder()->confirm(question);
     return QMessageBox::question(parent, QStringLiteral("Confirm"), question, QMessageBox::Ok | QMessageBox::Cancel,
-                                 QMessageBox::Cancel)
-           == QMessageBox::Ok;
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 } // namespace Dialogs

@@ -3,7 +3,6 @@
 #include "DataError.h"
 
 #include <QString>
-
 #include <exception>
 #include <functional>
 #include <optional>
@@ -29,8 +28,7 @@ struct Responder
 void setResponder(std::optional<Responder> responder);
 
 // The handler boundary: a failure inside an event handler becomes an error report, and the window goes on.
-template <typename Action>
-void reportingErrors(QWidget* parent, Action&& action)
+template <typename Action> void reportingErrors(QWidget* parent, Action&& action)
 {
     try {
         action();

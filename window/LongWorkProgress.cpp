@@ -1,5 +1,6 @@
 #include "LongWorkProgress.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
 
 namespace {
@@ -39,7 +40,8 @@ bool LongWorkProgress::update(int done, int total)
         m_dialog->show();
     }
     m_dialog->setMaximum(total);
-    // A modal dialog processes events here, which lets the Cancel button work.
     m_dialog->setValue(done);
+    // The dialog is modal, so only it takes input meanwhile: its Cancel button.
+    QCoreApplication::processEvents();
     return !m_dialog->wasCanceled();
 }

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr auto kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+constexpr auto kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 // Should the platform never report the window active, the start-up work still runs once it is shown.
 constexpr int kActivationFallbackMs = 300;
@@ -43,8 +43,7 @@ void paintText(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, const QRect& geometry)
+template <typename Widget> Widget* place(Widget* widget, const char* name, const QRect& geometry)
 {
     widget->setObjectName(QLatin1String(name));
     widget->setGeometry(geometry);
@@ -70,6 +69,11 @@ TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
     createControls();
     bindGrids();
     arrangeTabOrder();
+    // After the grids' edit triggers, which switch input methods off for a read-only view.
+    for (QWidget* typed :
+         std::initializer_list<QWidget*>{DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, Edit1, Edit2,
+                                         MonthCalendar1, MonthCalendar2, DBGrid1, DBGrid2})
+        typed->setAttribute(Qt::WA_InputMethodEnabled);
 
     m_data->Table3.open();
     m_data->Table5.open();
@@ -145,11 +149,6 @@ void TForm1::createControls()
     Button5 = button("Button5", QRect(440, 72, 75, 33), QStringLiteral("日程查詢"), true);
     DBGrid2 = place(new DataGrid(this), "DBGrid2", QRect(328, 112, 305, 353));
 
-    for (QWidget* typed : std::initializer_list<QWidget*>{DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3,
-                                                          Edit1, Edit2, MonthCalendar1, MonthCalendar2, DBGrid1,
-                                                          DBGrid2})
-        typed->setAttribute(Qt::WA_InputMethodEnabled);
-
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -162,8 +161,8 @@ void TForm1::createControls()
 void TForm1::bindGrids()
 {
     const QFont titleFont = Fonts::sans();
-    const auto setUp = [&](DataGrid* grid, DataSource& source, const QList<DataSource::Column>& columns,
-                           bool editable, GridCellDelegate::FontColour fontColour) {
+    const auto setUp = [&](DataGrid* grid, DataSource& source, const QList<DataSource::Column>& columns, bool editable,
+                           GridCellDelegate::FontColour fontColour) {
         source.setColumns(columns);
         grid->bind(source, editable);
         grid->setItemDelegate(new GridCellDelegate(grid, std::move(fontColour)));
@@ -210,9 +209,9 @@ void TForm1::bindGrids()
 
 void TForm1::arrangeTabOrder()
 {
-    const QList<QWidget*> order{DBGrid1, Button1, DBLookupComboBox1, Button2, DBLookupComboBox2, DBLookupComboBox3,
-                                Edit1,   Button3, MonthCalendar1,    Edit2,   Button4,           MonthCalendar2,
-                                Button5, DBGrid2};
+    const QList<QWidget*> order{DBGrid1,           Button1,        DBLookupComboBox1, Button2,        DBLookupComboBox2,
+                                DBLookupComboBox3, Edit1,          Button3,           MonthCalendar1, Edit2,
+                                Button4,           MonthCalendar2, Button5,           DBGrid2};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -247,8 +246,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::FormActivate()
 {
     Dialogs::reportingErrors(this, [this] {
-        for (Table* table : {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5,
-                             &m_data->Table6})
+        for (Table* table :
+             {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5, &m_data->Table6})
             table->open();
         MonthCalendar1->setSelectedDate(DateText::parse(DateText::format(Clock::today())));
         Edit1->setText(DateText::format(MonthCalendar1->selectedDate()));
@@ -264,8 +263,8 @@ void TForm1::FormClose()
 {
     // Closing the daily table drops a row left in edit, without a question.
     Dialogs::reportingErrors(this, [this] {
-        for (Table* table : {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5,
-                             &m_data->Table6})
+        for (Table* table :
+             {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5, &m_data->Table6})
             table->close();
     });
 }
@@ -320,7 +319,9 @@ std::optional<QColor> TForm1::DBGrid2DrawColumnCell(const QModelIndex& cell)
 {
     const DataSource& daily = m_data->DataSource6;
     const int row = cell.row();
-    const auto field = [&](const char* name) { return daily.fieldText(row, QLatin1String(name)); };
+    const auto field = [&](const char* name) {
+        return daily.fieldText(row, QLatin1String(name));
+    };
     switch (m_doneInspections->stateOf(field("Daily_MEMBER"), field("Daily_EQMT"), field("Daily_ITEM"),
                                        field("Daily_DATE"))) {
     case DailyRowState::Ordinary:

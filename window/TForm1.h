@@ -4,7 +4,6 @@
 #include "Selection.h"
 
 #include <QWidget>
-
 #include <memory>
 #include <optional>
 

@@ -1,4 +1,5 @@
 #include "DataTests.h"
+
 #include "TestRunner.h"
 
 #include <QCoreApplication>

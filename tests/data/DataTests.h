@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <memory>
 
 std::unique_ptr<QObject> createAliasConfigTests();

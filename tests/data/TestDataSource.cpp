@@ -7,10 +7,8 @@
 #include <QTest>
 
 namespace {
-const QList<DataSource::Column> kDailyColumns{{"Daily_MEMBER", "人員帳號"},
-                                              {"Daily_EQMT", "設備代號"},
-                                              {"Daily_ITEM", "檢查項目"},
-                                              {"Daily_DATE", "檢查日期"}};
+const QList<DataSource::Column> kDailyColumns{
+    {"Daily_MEMBER", "人員帳號"}, {"Daily_EQMT", "設備代號"}, {"Daily_ITEM", "檢查項目"}, {"Daily_DATE", "檢查日期"}};
 
 void fetchAll(DataSource& source)
 {

@@ -21,8 +21,8 @@ private slots:
         QTest::newRow("leading underscore and mixed case")
             << "Results_MEMBER = :_MEMBER AND Results_ITEM = :_check" << QStringList{"_MEMBER", "_check"}
             << "Results_MEMBER = ? AND Results_ITEM = ?";
-        QTest::newRow("underscore inside, at the end") << "Results_DATE = :SQL_DATE" << QStringList{"SQL_DATE"}
-                                                       << "Results_DATE = ?";
+        QTest::newRow("underscore inside, at the end")
+            << "Results_DATE = :SQL_DATE" << QStringList{"SQL_DATE"} << "Results_DATE = ?";
         QTest::newRow("repeated") << ":a = :a" << QStringList{"a", "a"} << "? = ?";
         QTest::newRow("inside quotes") << "x = ':notme' AND y = :me" << QStringList{"me"} << "x = ':notme' AND y = ?";
         QTest::newRow("cast") << "x::text = :v" << QStringList{"v"} << "x::text = ?";
@@ -78,12 +78,18 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<int>("found");
-        QTest::newRow("quote") << "O'Brien" << "O'Brien" << 1;
-        QTest::newRow("injection attempt") << "m1" << "x' OR '1'='1" << 0;
-        QTest::newRow("comment marks") << "a;--b" << "a;--b" << 1;
-        QTest::newRow("Chinese") << "陳建宏" << "陳建宏" << 1;
-        QTest::newRow("letter case differs") << "M1" << "m1" << 0;
-        QTest::newRow("empty text is not null") << "m1" << "" << 0;
+        QTest::newRow("quote") << "O'Brien"
+                               << "O'Brien" << 1;
+        QTest::newRow("injection attempt") << "m1"
+                                           << "x' OR '1'='1" << 0;
+        QTest::newRow("comment marks") << "a;--b"
+                                       << "a;--b" << 1;
+        QTest::newRow("Chinese") << "陳建宏"
+                                 << "陳建宏" << 1;
+        QTest::newRow("letter case differs") << "M1"
+                                             << "m1" << 0;
+        QTest::newRow("empty text is not null") << "m1"
+                                                << "" << 0;
     }
     void comparesAwkwardValuesWhole()
     {
@@ -203,8 +209,8 @@ private slots:
         query.clearSql();
         query.addLine("Select * From Check_Nothing");
         const QString message = errorMessageOf([&] { query.open(); });
-        QVERIFY2(message.contains("\"standard1\"") && message.contains("Check_Nothing")
-                     && message.contains("no such table"),
+        QVERIFY2(message.contains("\"standard1\"") && message.contains("Check_Nothing") &&
+                     message.contains("no such table"),
                  qPrintable(message));
     }
 };

@@ -25,8 +25,8 @@ private slots:
         TestDatabases db;
         Table missing(db.data().standard1, "Check_Nothing.db");
         const QString message = errorMessageOf([&] { missing.open(); });
-        QVERIFY2(message.contains("\"standard1\"") && message.contains("\"Check_Nothing\"")
-                     && message.contains("no such table"),
+        QVERIFY2(message.contains("\"standard1\"") && message.contains("\"Check_Nothing\"") &&
+                     message.contains("no such table"),
                  qPrintable(message));
         QVERIFY(!missing.isOpen());
     }

@@ -1,4 +1,5 @@
 #include "SchedulingTests.h"
+
 #include "TestRunner.h"
 
 #include <QCoreApplication>
@@ -9,5 +10,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const auto preScheduler = createPreSchedulerTests();
-    return runTestObjects(argc, argv, {preScheduler.get()});
+    const auto saving = createScheduleSavingTests();
+    const auto dailyView = createDailyViewTests();
+    return runTestObjects(argc, argv, {preScheduler.get(), saving.get(), dailyView.get()});
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-
 #include <memory>
 
+std::unique_ptr<QObject> createDailyViewTests();
 std::unique_ptr<QObject> createPreSchedulerTests();
+std::unique_ptr<QObject> createScheduleSavingTests();

@@ -50,36 +50,40 @@ private slots:
         const Rows weekly{{"m1", "E1", "W", "7"}};
         const QStringList none{"", "", ""};
         QTest::newRow("from the latest result, every 7 days")
-            << weekly << Rows{{"m1", "E1", "W", "2011-04-28"}} << none << "2011/05/01" << "2011/05/31"
-            << entries("m1", "E1", "W", {"2011/05/05", "2011/05/12", "2011/05/19", "2011/05/26"});
+            << weekly << Rows{{"m1", "E1", "W", "2011-04-28"}} << none << "2011/05/01"
+            << "2011/05/31" << entries("m1", "E1", "W", {"2011/05/05", "2011/05/12", "2011/05/19", "2011/05/26"});
         QTest::newRow("no result: from the start")
-            << weekly << Rows{} << none << "2011/05/01" << "2011/05/31"
+            << weekly << Rows{} << none << "2011/05/01"
+            << "2011/05/31"
             << entries("m1", "E1", "W", {"2011/05/01", "2011/05/08", "2011/05/15", "2011/05/22", "2011/05/29"});
         QTest::newRow("latest plus frequency on the start")
-            << weekly << Rows{{"m1", "E1", "W", "2011-04-24"}} << none << "2011/05/01" << "2011/05/31"
+            << weekly << Rows{{"m1", "E1", "W", "2011-04-24"}} << none << "2011/05/01"
+            << "2011/05/31"
             << entries("m1", "E1", "W", {"2011/05/01", "2011/05/08", "2011/05/15", "2011/05/22", "2011/05/29"});
         QTest::newRow("latest long before the start")
-            << weekly << Rows{{"m1", "E1", "W", "2010-01-01"}} << none << "2011/05/01" << "2011/05/10"
-            << entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"});
+            << weekly << Rows{{"m1", "E1", "W", "2010-01-01"}} << none << "2011/05/01"
+            << "2011/05/10" << entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"});
         QTest::newRow("latest plus frequency after the end")
-            << weekly << Rows{{"m1", "E1", "W", "2011-05-30"}} << none << "2011/05/01" << "2011/05/31" << QStringList{};
+            << weekly << Rows{{"m1", "E1", "W", "2011-05-30"}} << none << "2011/05/01"
+            << "2011/05/31" << QStringList{};
         QTest::newRow("the newest of several results counts")
             << weekly
             << Rows{{"m1", "E1", "W", "2011-03-01"}, {"m1", "E1", "W", "2011-04-28"}, {"m1", "E1", "W", "2011-04-01"}}
-            << none << "2011/05/01" << "2011/05/13" << entries("m1", "E1", "W", {"2011/05/05", "2011/05/12"});
+            << none << "2011/05/01"
+            << "2011/05/13" << entries("m1", "E1", "W", {"2011/05/05", "2011/05/12"});
         QTest::newRow("another kind's result does not count")
-            << weekly << Rows{{"m1", "E1", "M", "2011-04-28"}} << none << "2011/05/01" << "2011/05/08"
-            << entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"});
-        QTest::newRow("start after end") << weekly << Rows{} << none << "2011/05/31" << "2011/05/01" << QStringList{};
+            << weekly << Rows{{"m1", "E1", "M", "2011-04-28"}} << none << "2011/05/01"
+            << "2011/05/08" << entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"});
+        QTest::newRow("start after end") << weekly << Rows{} << none << "2011/05/31"
+                                         << "2011/05/01" << QStringList{};
         QTest::newRow("one-day range on a due date")
-            << weekly << Rows{{"m1", "E1", "W", "2011-04-28"}} << none << "2011/05/05" << "2011/05/05"
-            << entries("m1", "E1", "W", {"2011/05/05"});
+            << weekly << Rows{{"m1", "E1", "W", "2011-04-28"}} << none << "2011/05/05"
+            << "2011/05/05" << entries("m1", "E1", "W", {"2011/05/05"});
         QTest::newRow("across the year end")
-            << weekly << Rows{} << none << "2011/12/20" << "2012/01/15"
-            << entries("m1", "E1", "W", {"2011/12/20", "2011/12/27", "2012/01/03", "2012/01/10"});
-        QTest::newRow("onto a leap day")
-            << weekly << Rows{{"m1", "E1", "W", "2012-02-22"}} << none << "2012/02/01" << "2012/03/01"
-            << entries("m1", "E1", "W", {"2012/02/29"});
+            << weekly << Rows{} << none << "2011/12/20"
+            << "2012/01/15" << entries("m1", "E1", "W", {"2011/12/20", "2011/12/27", "2012/01/03", "2012/01/10"});
+        QTest::newRow("onto a leap day") << weekly << Rows{{"m1", "E1", "W", "2012-02-22"}} << none << "2012/02/01"
+                                         << "2012/03/01" << entries("m1", "E1", "W", {"2012/02/29"});
 
         const Rows team{{"m1", "E1", "W", "7"}, {"m1", "E2", "M", "30"}, {"m2", "E3", "W", "7"}};
         const QString start = "2011/05/01";
@@ -109,8 +113,8 @@ private slots:
             << Rows{} << none << start << end << entries("m2", "E4", "W", {"2011/05/01", "2011/05/08"});
         QTest::newRow("fractional frequency rounds half to even")
             << Rows{{"m1", "E1", "H", "7.5"}, {"m1", "E2", "L", "6.5"}} << Rows{} << none << start << "2011/05/14"
-            << entries("m1", "E1", "H", {"2011/05/01", "2011/05/09"})
-                   + entries("m1", "E2", "L", {"2011/05/01", "2011/05/07", "2011/05/13"});
+            << entries("m1", "E1", "H", {"2011/05/01", "2011/05/09"}) +
+                   entries("m1", "E2", "L", {"2011/05/01", "2011/05/07", "2011/05/13"});
     }
     void schedulesTheDueDates()
     {
@@ -152,8 +156,12 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("quoted");
-        QTest::newRow("start") << "abc" << "2011/05/31" << "\"abc\"";
-        QTest::newRow("end") << "2011/05/01" << "2011/02/30" << "\"2011/02/30\"";
+        QTest::newRow("start") << "abc"
+                               << "2011/05/31"
+                               << "\"abc\"";
+        QTest::newRow("end") << "2011/05/01"
+                             << "2011/02/30"
+                             << "\"2011/02/30\"";
     }
     void aDateTextThatIsNoDateStopsBeforeAnythingIsTouched()
     {
@@ -236,8 +244,8 @@ private slots:
             db.addResult("m1", "E1", "W", booking.at(0), booking.at(1).toDouble());
         db.addResult("m1", "E1", "OTHER", "2011-05-01", 99); // another kind's hours do not count
         db.data().Table5.open();
-        const int written = scheduleResponsibility(db.data(), {"m1", "E1", "W", 7}, {}, QDate(2011, 5, 1),
-                                                   DateText::parse(end));
+        const int written =
+            scheduleResponsibility(db.data(), {"m1", "E1", "W", 7}, {}, QDate(2011, 5, 1), DateText::parse(end));
         QCOMPARE(written, int(dates.size()));
         QCOMPARE(db.scheduleRows(), entries("m1", "E1", "W", dates));
     }

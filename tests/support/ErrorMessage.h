@@ -3,7 +3,6 @@
 #include "DataError.h"
 
 #include <QString>
-
 #include <functional>
 
 // The message of the DataError an action throws, or empty text when it throws none.

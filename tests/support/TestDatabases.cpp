@@ -1,5 +1,7 @@
 #include "TestDatabases.h"
 
+#include <QFile>
+
 namespace {
 QStringList rowsOf(Database& database, const QString& sql)
 {
@@ -30,6 +32,23 @@ DatabaseAliases TestDatabases::aliases() const
     return AliasResolver::embeddedDefault(m_dir.path());
 }
 
+QString TestDatabases::configurationFile()
+{
+    data(); // the files exist before a configuration names them
+    const QString path = m_dir.filePath(QStringLiteral("databases.ini"));
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly)) {
+        file.write("[standard1]\ndriver = sqlite\npath = standard1.db\n\n"
+                   "[Local_DB]\ndriver = sqlite\npath = Local_DB.db\n");
+    }
+    return path;
+}
+
+DatabaseAliases TestDatabases::configuredAliases()
+{
+    return AliasResolver::fromFile(configurationFile());
+}
+
 InspectionData& TestDatabases::data()
 {
     if (!m_data)
@@ -57,7 +76,8 @@ void TestDatabases::addResponsibility(const QString& member, const QString& equi
         shared.execute(QStringLiteral("INSERT INTO Check_Response (Response_MEMBER, Response_EQMT) VALUES (?, ?)"),
                        {member, equipment});
     }
-    if (shared.select(QStringLiteral("SELECT 1 FROM Check_Item WHERE Item_ID = ? AND Item_check = ?"), {equipment, kind})
+    if (shared
+            .select(QStringLiteral("SELECT 1 FROM Check_Item WHERE Item_ID = ? AND Item_check = ?"), {equipment, kind})
             .rows.isEmpty()) {
         shared.execute(QStringLiteral("INSERT INTO Check_Item (Item_ID, Item_check) VALUES (?, ?)"), {equipment, kind});
     }
@@ -75,7 +95,8 @@ void TestDatabases::addDaily(const QString& member, const QString& equipment, co
                              const QString& dateText)
 {
     data().standard1.execute(
-        QStringLiteral("INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) VALUES (?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) VALUES (?, ?, ?, ?)"),
         {member, equipment, kind, dateText});
 }
 
@@ -89,12 +110,14 @@ void TestDatabases::addSchedule(const QString& member, const QString& equipment,
 
 QStringList TestDatabases::scheduleRows()
 {
-    return rowsOf(data().localDb,
-                  QStringLiteral("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule ORDER BY rowid"));
+    return rowsOf(
+        data().localDb,
+        QStringLiteral("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule ORDER BY rowid"));
 }
 
 QStringList TestDatabases::dailyRows()
 {
-    return rowsOf(data().standard1,
-                  QStringLiteral("SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily ORDER BY rowid"));
+    return rowsOf(
+        data().standard1,
+        QStringLiteral("SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily ORDER BY rowid"));
 }

@@ -5,7 +5,6 @@
 
 #include <QTemporaryDir>
 #include <QVariant>
-
 #include <memory>
 
 // A fresh pair of SQLite databases in a temporary folder, with the window's data components on them, and the
@@ -16,7 +15,11 @@ public:
     TestDatabases();
 
     QString folder() const { return m_dir.path(); }
+    // The embedded default on the folder: files and tables are created when missing.
     DatabaseAliases aliases() const;
+    // The same files named by a databases.ini in the folder, as a site configures them: nothing is created.
+    QString configurationFile();
+    DatabaseAliases configuredAliases();
     // Created on first use; both databases get their tables.
     InspectionData& data();
 

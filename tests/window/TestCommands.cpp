@@ -1,0 +1,132 @@
+#include "InspectionData.h"
+#include "LongWorkProgress.h"
+#include "WindowFixture.h"
+#include "WindowTests.h"
+
+#include <QComboBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<WindowFixture> m_fixture;
+
+    void click(const char* button) { QTest::mouseClick(m_fixture->find<QPushButton>(button), Qt::LeftButton); }
+
+private slots:
+    // Today is 2011/04/28, so the range is 2011/04/28 to 2011/05/28.
+    void init()
+    {
+        m_fixture = std::make_unique<WindowFixture>(QDate(2011, 4, 28));
+        TestDatabases& db = m_fixture->db;
+        db.addResponsibility("m1", "E1", "W", 7);
+        db.addResult("m1", "E1", "W", "2011-04-25");
+        db.addResponsibility("m2", "E2", "M", 30);
+        db.addResponsibility("m3", "E3", "Q", 90);
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        LongWorkProgress::setShowAfter(std::chrono::milliseconds(500));
+    }
+
+    void preSchedulingFillsTheLeftGrid()
+    {
+        QVERIFY(m_fixture->showAndActivate());
+        click("Button1");
+        QCOMPARE(m_fixture->gridRows("DBGrid1"),
+                 (QStringList{"m1|E1|W|2011/05/02", "m1|E1|W|2011/05/09", "m1|E1|W|2011/05/16", "m1|E1|W|2011/05/23",
+                              "m2|E2|M|2011/04/28", "m2|E2|M|2011/05/28", "m3|E3|Q|2011/04/28"}));
+        QVERIFY(m_fixture->errors.isEmpty());
+    }
+
+    // The selectors list their table's identifiers, start empty, search as the user types, and once picked are
+    // never empty again.
+    void aPickedMemberRestrictsTheCommandsForGood()
+    {
+        QVERIFY(m_fixture->showAndActivate());
+        auto* members = m_fixture->find<QComboBox>("DBLookupComboBox1");
+        QCOMPARE(members->currentIndex(), -1);
+        QCOMPARE(members->currentText(), QString());
+        QStringList listed;
+        for (int i = 0; i < members->count(); ++i)
+            listed << members->itemText(i);
+        QCOMPARE(listed, (QStringList{"m1", "m2", "m3"}));
+
+        members->setFocus();
+        QTest::keyClicks(members, "m2");
+        QCOMPARE(members->currentText(), QString("m2"));
+
+        InspectionData& data = m_fixture->window().data();
+        data.Table1.close();
+        data.Table1.open();
+        QCOMPARE(members->currentText(), QString("m2"));
+
+        click("Button1");
+        QCOMPARE(m_fixture->gridRows("DBGrid1"), (QStringList{"m2|E2|M|2011/04/28", "m2|E2|M|2011/05/28"}));
+    }
+
+    void aFailingCommandIsReportedAndTheWindowGoesOn()
+    {
+        QVERIFY(m_fixture->showAndActivate());
+        m_fixture->db.data().standard1.execute("DROP TABLE Check_Response");
+        click("Button1");
+        QCOMPARE(m_fixture->errors.size(), 1);
+        QVERIFY2(m_fixture->errors.first().contains("Check_Response"), qPrintable(m_fixture->errors.first()));
+        click("Button5");
+        QCOMPARE(m_fixture->errors.size(), 1);
+        QVERIFY(m_fixture->window().isVisible());
+    }
+
+    // Long runs show a progress dialog whose Cancel stops after the current responsibility.
+    void cancellingAPreSchedulingRunKeepsWhatItWrote()
+    {
+        QVERIFY(m_fixture->showAndActivate());
+        LongWorkProgress::setShowAfter(std::chrono::milliseconds(0));
+        bool cancelled = false;
+        QTimer::singleShot(0, this, [&] {
+            for (auto* dialog : m_fixture->window().findChildren<QProgressDialog*>()) {
+                if (dialog->isVisible()) {
+                    dialog->cancel();
+                    cancelled = true;
+                }
+            }
+        });
+        click("Button1");
+        QVERIFY(cancelled);
+        QCOMPARE(m_fixture->gridRows("DBGrid1"),
+                 (QStringList{"m1|E1|W|2011/05/02", "m1|E1|W|2011/05/09", "m1|E1|W|2011/05/16", "m1|E1|W|2011/05/23"}));
+    }
+
+    // Plan, save, query: saving empties the left grid; the right grid shows the saved rows at the next query.
+    void savedRowsAppearAtTheNextQuery()
+    {
+        QVERIFY(m_fixture->showAndActivate());
+        QCOMPARE(m_fixture->gridRows("DBGrid2"), QStringList());
+        click("Button1");
+        const QStringList planned = m_fixture->gridRows("DBGrid1");
+        click("Button2");
+        QVERIFY(m_fixture->errors.isEmpty());
+        QCOMPARE(m_fixture->gridRows("DBGrid1"), QStringList());
+        QVERIFY(!m_fixture->window().data().Table5.isOpen());
+        QCOMPARE(m_fixture->gridRows("DBGrid2"), QStringList());
+        click("Button5");
+        QStringList shown = m_fixture->gridRows("DBGrid2");
+        shown.sort();
+        QStringList expected = planned;
+        expected.sort();
+        QCOMPARE(shown, expected);
+        QCOMPARE(m_fixture->db.dailyRows().size(), planned.size());
+    }
+};
+
+std::unique_ptr<QObject> createCommandTests()
+{
+    return std::make_unique<TestCommands>();
+}
+
+#include "TestCommands.moc"

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+std::unique_ptr<QObject> createLayoutTests();
+std::unique_ptr<QObject> createStartUpTests();
+std::unique_ptr<QObject> createCommandTests();
+std::unique_ptr<QObject> createDailyGridTests();
