@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "DataError.h"
+#include "DateText.h"
 #include "SqlScript.h"
 
 #include <QAtomicInt>
@@ -88,12 +89,24 @@ void Database::loadColumnTypes()
         const auto info = select(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {name});
         QStringList names;
         for (const auto& column : info.rows) {
-            names << column.value(0).toString();
-            if (column.value(1).toString().contains(QLatin1String("DATE"), Qt::CaseInsensitive))
-                m_dateColumns.insert(column.value(0).toString().toLower());
+            const QString columnName = column.value(0).toString();
+            names << columnName;
+            if (column.value(1).toString().contains(QLatin1String("DATE"), Qt::CaseInsensitive) ||
+                columnName.compare(QLatin1String("Results_DATE"), Qt::CaseInsensitive) == 0) {
+                m_dateColumns.insert(columnName.toLower());
+                detectDateForm(name, columnName);
+            }
         }
         m_tableColumns.insert(name.toLower(), names);
     }
+}
+
+void Database::detectDateForm(const QString& table, const QString& column)
+{
+    const auto sample =
+        select(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%1\" IS NOT NULL LIMIT 1").arg(column, table), {});
+    if (!sample.rows.isEmpty() && DateText::tryParse(sample.rows.first().value(0).toString()))
+        m_datesAsDateText = true;
 }
 
 void Database::fail(const QString& what, const QString& engineText) const
@@ -197,7 +210,7 @@ bool Database::isDateColumn(const QString& column) const
 
 QVariant Database::storedDate(QDate date) const
 {
-    return date.toString(Qt::ISODate);
+    return m_datesAsDateText ? DateText::format(date) : date.toString(Qt::ISODate);
 }
 
 std::optional<QDate> Database::readStoredDate(const QVariant& value) const
@@ -209,7 +222,7 @@ std::optional<QDate> Database::readStoredDate(const QVariant& value) const
     const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
     if (date.isValid() && (text.size() == 10 || text.at(10) == u' ' || text.at(10) == u'T'))
         return date;
-    return std::nullopt;
+    return DateText::tryParse(text);
 }
 
 void Database::begin(Lock lock)

@@ -51,7 +51,8 @@ public:
     bool hasTable(const QString& table);
     QStringList columns(const QString& table);
 
-    // Whether a column holds dates in the engine's own form, and the conversions to and from that form.
+    // Whether a column holds dates: columns declared as dates, and the results' date however it is declared.
+    // Dates are stored as ISO text, or as date text where the file already keeps them so.
     bool isDateColumn(const QString& column) const;
     QVariant storedDate(QDate date) const;
     std::optional<QDate> readStoredDate(const QVariant& value) const;
@@ -72,6 +73,7 @@ private:
     void run(QSqlQuery& query, const QString& sql, const QVariantList& values);
     void applySettings();
     void loadColumnTypes();
+    void detectDateForm(const QString& table, const QString& column);
     [[noreturn]] void fail(const QString& what, const QString& engineText) const;
 
     AliasConfig m_config;
@@ -80,4 +82,5 @@ private:
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, QStringList> m_tableColumns; // by lower-case table name
     QSet<QString> m_dateColumns;                // lower-case column names
+    bool m_datesAsDateText = false;
 };

@@ -44,8 +44,10 @@ private slots:
     // flight, so it watches a source that is already open and goes before the next reset.
     void staysAConsistentModelThroughEdits()
     {
-        for (int i = 0; i < 450; ++i)
-            m_db->addDaily("m", "e", "k", dateOfDay(i));
+        m_db->inOneTransaction([&] {
+            for (int i = 0; i < 450; ++i)
+                m_db->addDaily("m", "e", "k", dateOfDay(i));
+        });
         DataSource& source = daily();
         fetchAll(source);
         {
@@ -66,8 +68,10 @@ private slots:
 
     void readsALargeTableInPages()
     {
-        for (int i = 0; i < 1000; ++i)
-            m_db->addDaily("m", "e", "k", dateOfDay(i));
+        m_db->inOneTransaction([&] {
+            for (int i = 0; i < 1000; ++i)
+                m_db->addDaily("m", "e", "k", dateOfDay(i));
+        });
         DataSource& source = daily();
         QCOMPARE(source.rowCount(), 0);
         QVERIFY(source.canFetchMore());
@@ -111,8 +115,10 @@ private slots:
     // A stored new row stays where it was added and must not come again with a later page.
     void aNewRowIsStoredOnceAndShownOnce()
     {
-        for (int i = 0; i < 300; ++i)
-            m_db->addDaily("m", "e", "k", dateOfDay(i));
+        m_db->inOneTransaction([&] {
+            for (int i = 0; i < 300; ++i)
+                m_db->addDaily("m", "e", "k", dateOfDay(i));
+        });
         DataSource& source = daily();
         source.fetchMore();
         const int row = source.appendNewRow();
@@ -127,8 +133,10 @@ private slots:
 
     void aPendingNewRowStaysLastWhileMorePagesArrive()
     {
-        for (int i = 0; i < 300; ++i)
-            m_db->addDaily("m", "e", "k", dateOfDay(i));
+        m_db->inOneTransaction([&] {
+            for (int i = 0; i < 300; ++i)
+                m_db->addDaily("m", "e", "k", dateOfDay(i));
+        });
         DataSource& source = daily();
         source.fetchMore();
         source.appendNewRow();
@@ -176,8 +184,10 @@ private slots:
 
     void aLookupSourceHoldsEveryRowOnceOpen()
     {
-        for (int i = 0; i < 450; ++i)
-            m_db->addResponsibility(QString("m%1").arg(i, 3, 10, QChar('0')), "e", "k");
+        m_db->inOneTransaction([&] {
+            for (int i = 0; i < 450; ++i)
+                m_db->addResponsibility(QString("m%1").arg(i, 3, 10, QChar('0')), "e", "k");
+        });
         DataSource& members = m_db->data().DataSource1;
         members.setColumns({{"Member_ID", {}}});
         m_db->data().Table1.open();

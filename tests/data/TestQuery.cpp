@@ -1,6 +1,7 @@
 #include "DataError.h"
 #include "DataTests.h"
 #include "ErrorMessage.h"
+#include "InspectionData.h"
 #include "StatementParameters.h"
 #include "TestDatabases.h"
 
@@ -166,6 +167,53 @@ private slots:
         QVERIFY(query.atEnd());
         // At its end the cursor keeps standing on the last row.
         QCOMPARE(query.row().text("Results_DATE"), QString("2011/04/28"));
+    }
+
+    // A site's shared file may declare the result date as text and keep it as date text; reads, searches and the
+    // bound date of the workload sum must work alike.
+    void resultDatesWorkInTheFormTheFileKeeps_data()
+    {
+        QTest::addColumn<QString>("declared");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("DATE column, ISO text") << "DATE"
+                                               << "2011-05-02";
+        QTest::newRow("DATE column, date text") << "DATE"
+                                                << "2011/05/02";
+        QTest::newRow("TEXT column, date text") << "TEXT"
+                                                << "2011/05/02";
+        QTest::newRow("TEXT column, ISO text") << "TEXT"
+                                               << "2011-05-02";
+    }
+    void resultDatesWorkInTheFormTheFileKeeps()
+    {
+        QFETCH(QString, declared);
+        QFETCH(QString, stored);
+        TestDatabases db;
+        Database& setUp = db.data().standard1;
+        setUp.execute("DROP TABLE Check_Results");
+        setUp.execute(QString("CREATE TABLE Check_Results (Results_MEMBER TEXT, Results_EQMT TEXT, Results_ITEM TEXT, "
+                              "Results_DATE %1, Results_Workh REAL)")
+                          .arg(declared));
+        db.addResult("m", "e", "k", stored, 31);
+        db.addResult("m", "e", "k", stored, 2);
+
+        InspectionData site(db.configuredAliases());
+        Query& sum = site.Query4;
+        sum.clearSql();
+        sum.addLine("Select sum(Results_Workh) as HCunt From Check_Results Where Results_DATE = :SQL_DATE ");
+        sum.bindDate("SQL_DATE", QDate(2011, 5, 2));
+        sum.open();
+        QCOMPARE(sum.row().wholeNumber("HCunt"), 33);
+
+        Query& latest = site.Query2;
+        latest.clearSql();
+        latest.addLine("Select * From Check_Results ORDER BY Results_DATE DESC ");
+        latest.open();
+        QCOMPARE(latest.row().text("Results_DATE"), QString("2011/05/02"));
+
+        site.Table3.open();
+        QVERIFY(site.Table3.locate("Results_MEMBER;Results_DATE", {"m", "2011/05/02"}));
+        QVERIFY(!site.Table3.locate("Results_MEMBER;Results_DATE", {"m", "2011/05/03"}));
     }
 
     void keepsItsRowsWhileOtherStatementsChangeTheTable()

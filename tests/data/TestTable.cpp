@@ -124,13 +124,15 @@ private slots:
     {
         TestDatabases db;
         QList<std::pair<QString, QString>> rows; // member, equipment
-        for (int i = 0; i < 700; ++i) {
-            const QVariant member = i % 50 == 0 ? QVariant() : QVariant(QString("m%1").arg(i % 7));
-            const QString equipment = QString("e%1").arg(i, 4, 10, QChar('0'));
-            db.data().standard1.execute("INSERT INTO Check_Results (Results_MEMBER, Results_EQMT) VALUES (?, ?)",
-                                        {member, equipment});
-            rows << std::pair{member.toString(), equipment};
-        }
+        db.inOneTransaction([&] {
+            for (int i = 0; i < 700; ++i) {
+                const QVariant member = i % 50 == 0 ? QVariant() : QVariant(QString("m%1").arg(i % 7));
+                const QString equipment = QString("e%1").arg(i, 4, 10, QChar('0'));
+                db.data().standard1.execute("INSERT INTO Check_Results (Results_MEMBER, Results_EQMT) VALUES (?, ?)",
+                                            {member, equipment});
+                rows << std::pair{member.toString(), equipment};
+            }
+        });
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         QStringList expected;
         for (const auto& row : rows)

@@ -1,5 +1,7 @@
 #include "TestDatabases.h"
 
+#include "Transaction.h"
+
 #include <QFile>
 
 namespace {
@@ -106,6 +108,13 @@ void TestDatabases::addSchedule(const QString& member, const QString& equipment,
     data().localDb.execute(
         QStringLiteral("INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) VALUES (?, ?, ?, ?)"),
         {member, equipment, kind, dateText});
+}
+
+void TestDatabases::inOneTransaction(const std::function<void()>& writes)
+{
+    Transaction transaction(data().standard1, Database::Lock::Immediate, Transaction::Unfinished::RollBack);
+    writes();
+    transaction.commit();
 }
 
 QStringList TestDatabases::scheduleRows()

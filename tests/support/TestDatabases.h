@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // A fresh pair of SQLite databases in a temporary folder, with the window's data components on them, and the
@@ -31,6 +32,9 @@ public:
                    const QVariant& hours = 1);
     void addDaily(const QString& member, const QString& equipment, const QString& kind, const QString& dateText);
     void addSchedule(const QString& member, const QString& equipment, const QString& kind, const QString& dateText);
+
+    // Runs many fixture writes as one commit on the shared database, so large fixtures stay fast.
+    void inOneTransaction(const std::function<void()>& writes);
 
     // Rows as "member|equipment|kind|date", in the table's own order.
     QStringList scheduleRows();
