@@ -1,0 +1,323 @@
+#include "AliasConfig.h"
+#include "DailyFilter.h"
+#include "Database.h"
+#include "ErrorMessage.h"
+#include "ScheduleSaving.h"
+#include "SchedulingTests.h"
+#include "TestDatabases.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+using Rows = QList<QStringList>; // {member, equipment, kind, date text}
+
+const QString kNothingSaved = QStringLiteral("Nothing was saved to the daily schedule; the pre-schedule is unchanged");
+
+QStringList entriesOf(const Rows& rows)
+{
+    QStringList entries;
+    for (const auto& r : rows)
+        entries << entry(r.at(0), r.at(1), r.at(2), r.at(3));
+    return entries;
+}
+
+void load(TestDatabases& db, const Rows& daily, const Rows& preSchedule)
+{
+    for (const auto& r : daily)
+        db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
+    for (const auto& r : preSchedule)
+        db.addSchedule(r.at(0), r.at(1), r.at(2), r.at(3));
+}
+
+int rowsShown(DataSource& source)
+{
+    while (source.canFetchMore())
+        source.fetchMore();
+    return source.rowCount();
+}
+
+QStringList sorted(QStringList rows)
+{
+    rows.sort();
+    return rows;
+}
+
+bool writeIni(const QString& iniPath, const QString& sharedPath, const QString& localPath, int busyTimeoutMs)
+{
+    QFile file(iniPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out << "[standard1]\ndriver = sqlite\npath = " << sharedPath << "\nbusy_timeout = " << busyTimeoutMs
+        << "\n\n[Local_DB]\ndriver = sqlite\npath = " << localPath << "\nbusy_timeout = " << busyTimeoutMs << "\n";
+    return out.status() == QTextStream::Ok;
+}
+
+// A distinct pre-schedule row for each number, spread over members, kinds and dates.
+QStringList workerRow(int i)
+{
+    return {QStringLiteral("m%1").arg(i % 5), QStringLiteral("E%1").arg(i), i % 2 ? "W" : "M",
+            QDate(2011, 5, 1).addDays(i % 60).toString("yyyy/MM/dd")};
+}
+
+// Another desktop's local database holding its own pre-schedule, the rows in the order given.
+void createLocalDb(const QString& path, const QList<int>& rows)
+{
+    Database local(AliasConfig{.alias = "Local_DB", .path = path, .createIfMissing = true});
+    local.execute("BEGIN");
+    for (int i : rows) {
+        const QStringList r = workerRow(i);
+        local.execute("INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) VALUES (?, ?, ?, ?)",
+                      {r.at(0), r.at(1), r.at(2), r.at(3)});
+    }
+    local.execute("COMMIT");
+}
+
+int preScheduleCount(const QString& localPath)
+{
+    Database local(AliasConfig{.alias = "Local_DB", .path = localPath});
+    return local.select("SELECT COUNT(*) FROM Check_Schedule", {}).rows.at(0).at(0).toInt();
+}
+} // namespace
+
+class TestScheduleSaving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void appendsTheRowsTheDailyScheduleLacks_data()
+    {
+        QTest::addColumn<Rows>("daily");
+        QTest::addColumn<Rows>("preSchedule");
+        QTest::addColumn<int>("appended");
+        QTest::addColumn<Rows>("expectedDaily");
+
+        const QStringList r1{"m1", "E1", "W", "2011/05/01"};
+        const QStringList r2{"m1", "E2", "M", "2011/05/02"};
+        const QStringList r3{"m2", "E1", "W", "2011/05/03"};
+        QTest::newRow("empty pre-schedule") << Rows{r1} << Rows{} << 0 << Rows{r1};
+        QTest::newRow("a row already in the daily schedule") << Rows{r1} << Rows{r1} << 0 << Rows{r1};
+        QTest::newRow("several rows, one already present") << Rows{r2} << Rows{r1, r2, r3} << 2 << Rows{r2, r1, r3};
+        QTest::newRow("the same row twice in the pre-schedule") << Rows{} << Rows{r1, r1} << 1 << Rows{r1};
+        QTest::newRow("the same row on another date")
+            << Rows{r1} << Rows{{"m1", "E1", "W", "2011/05/08"}} << 1 << Rows{r1, {"m1", "E1", "W", "2011/05/08"}};
+
+        const QStringList lower{"m1", "e1", "w", "2011/05/01"};
+        QTest::newRow("letter case differs: appended beside") << Rows{{"M1", "e1", "w", "2011/05/01"}} << Rows{lower}
+                                                              << 1 << Rows{{"M1", "e1", "w", "2011/05/01"}, lower};
+
+        const QStringList chinese{"O'Brien", "鍋爐01", "週檢", "2011/05/07"};
+        const QStringList chineseLater{"O'Brien", "鍋爐01", "週檢", "2011/05/14"};
+        QTest::newRow("Chinese text and a quote copied and matched unchanged")
+            << Rows{chinese} << Rows{chinese, chineseLater} << 1 << Rows{chinese, chineseLater};
+        // Text that would widen a condition built by pasting values must match only itself.
+        const QStringList injection{"x' OR '1'='1", "E1", "W", "2011/05/01"};
+        QTest::newRow("condition-like text matches only itself")
+            << Rows{r1} << Rows{injection} << 1 << Rows{r1, injection};
+    }
+    void appendsTheRowsTheDailyScheduleLacks()
+    {
+        QFETCH(Rows, daily);
+        QFETCH(Rows, preSchedule);
+        QFETCH(int, appended);
+        QFETCH(Rows, expectedDaily);
+        TestDatabases db;
+        load(db, daily, preSchedule);
+        InspectionData& data = db.data();
+        data.Table5.open();
+        QCOMPARE(rowsShown(data.DataSource5), int(preSchedule.size()));
+
+        QCOMPARE(savePreSchedule(data), appended);
+
+        QCOMPARE(db.dailyRows(), entriesOf(expectedDaily));
+        QCOMPARE(db.scheduleRows(), QStringList());
+        QVERIFY(!data.Table5.isOpen());
+        QCOMPARE(data.DataSource5.rowCount(), 0);
+        QVERIFY(!data.Table7.isOpen());
+    }
+
+    void savingAgainAppendsNothing()
+    {
+        TestDatabases db;
+        load(db, {}, {{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}});
+        QCOMPARE(savePreSchedule(db.data()), 2);
+        const QStringList saved = db.dailyRows();
+        QCOMPARE(savePreSchedule(db.data()), 0);
+        QCOMPARE(db.dailyRows(), saved);
+    }
+
+    void theDailyViewIsNotRefreshedBySaving()
+    {
+        TestDatabases db;
+        load(db, {{"m1", "E1", "W", "2011/05/01"}}, {{"m1", "E2", "W", "2011/05/02"}, {"m1", "E3", "W", "2011/05/03"}});
+        InspectionData& data = db.data();
+        data.Table6.open();
+        QCOMPARE(rowsShown(data.DataSource6), 1);
+
+        QCOMPARE(savePreSchedule(data), 2);
+        QVERIFY(data.Table6.isOpen());
+        QCOMPARE(rowsShown(data.DataSource6), 1);
+
+        applyDailyFilter(data, {}, "2011/05/01", "2011/05/31");
+        QCOMPARE(rowsShown(data.DataSource6), 3);
+    }
+
+    void aFailurePartWayRollsEverythingBack()
+    {
+        TestDatabases db;
+        const Rows preSchedule{
+            {"m1", "E1", "W", "2011/05/01"}, {"m1", "bad", "W", "2011/05/02"}, {"m1", "E3", "W", "2011/05/03"}};
+        load(db, {{"m0", "E0", "W", "2011/04/30"}}, preSchedule);
+        Database& shared = db.data().standard1;
+        shared.execute("CREATE TRIGGER refuse BEFORE INSERT ON Check_Daily WHEN NEW.Daily_EQMT = 'bad' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+        const QString message = errorMessageOf([&] { savePreSchedule(db.data()); });
+        QVERIFY2(message.startsWith(kNothingSaved), qPrintable(message));
+        QVERIFY2(message.contains("refused"), qPrintable(message));
+        QCOMPARE(db.dailyRows(), QStringList{entry("m0", "E0", "W", "2011/04/30")});
+        QCOMPARE(db.scheduleRows(), entriesOf(preSchedule));
+        QVERIFY(!db.data().Table7.isOpen());
+
+        // The failed save left no transaction open behind it.
+        shared.execute("DROP TRIGGER refuse");
+        QCOMPARE(savePreSchedule(db.data()), 3);
+        QCOMPARE(db.dailyRows(), entriesOf(Rows{{"m0", "E0", "W", "2011/04/30"}} + preSchedule));
+        QCOMPARE(db.scheduleRows(), QStringList());
+    }
+
+    void rowsSavedWhenThePreScheduleCannotBeEmptied()
+    {
+        TestDatabases db;
+        const Rows preSchedule{{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}};
+        load(db, {}, preSchedule);
+        Database& local = db.data().localDb;
+        local.execute("CREATE TRIGGER keep BEFORE DELETE ON Check_Schedule BEGIN SELECT RAISE(ABORT, 'kept'); END");
+
+        const QString message = errorMessageOf([&] { savePreSchedule(db.data()); });
+        QVERIFY2(message.startsWith("The pre-schedule was saved to the daily schedule"), qPrintable(message));
+        QCOMPARE(db.dailyRows(), entriesOf(preSchedule));
+        QCOMPARE(db.scheduleRows(), entriesOf(preSchedule));
+
+        local.execute("DROP TRIGGER keep");
+        QCOMPARE(savePreSchedule(db.data()), 0);
+        QCOMPARE(db.dailyRows(), entriesOf(preSchedule));
+        QCOMPARE(db.scheduleRows(), QStringList());
+    }
+
+    // Another desktop's connection to the shared file keeps a lock past this desktop's busy timeout.
+    void aSharedFileLockedTooLongSavesNothing_data()
+    {
+        QTest::addColumn<QStringList>("otherDesktop");
+        QTest::addColumn<QStringList>("otherRows"); // what the other desktop appended meanwhile
+        QTest::addColumn<int>("appendedOnRetry");
+        QTest::newRow("another desktop saving")
+            << QStringList{"BEGIN IMMEDIATE", "INSERT INTO Check_Daily VALUES ('m1', 'E1', 'W', '2011/05/01')"}
+            << QStringList{entry("m1", "E1", "W", "2011/05/01")} << 1;
+        QTest::newRow("another desktop holding the file") << QStringList{"BEGIN EXCLUSIVE"} << QStringList{} << 2;
+        // A reader keeps the save from committing rather than from beginning.
+        QTest::newRow("another desktop reading in a transaction")
+            << QStringList{"BEGIN", "SELECT COUNT(*) FROM Check_Daily"} << QStringList{} << 2;
+    }
+    void aSharedFileLockedTooLongSavesNothing()
+    {
+        QFETCH(QStringList, otherDesktop);
+        QFETCH(QStringList, otherRows);
+        QFETCH(int, appendedOnRetry);
+        TestDatabases db;
+        const QString saved = entry("m0", "E0", "W", "2011/04/30");
+        const Rows preSchedule{{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}};
+        load(db, {{"m0", "E0", "W", "2011/04/30"}}, preSchedule);
+        const QString ini = db.folder() + "/short-timeout.ini";
+        QVERIFY(writeIni(ini, "standard1.db", "Local_DB.db", 200));
+        InspectionData desktop(AliasResolver::fromFile(ini));
+        Database other(AliasConfig{.alias = "standard1", .path = db.folder() + "/standard1.db"});
+        for (const auto& sql : otherDesktop)
+            other.execute(sql);
+
+        QElapsedTimer waited;
+        waited.start();
+        const QString message = errorMessageOf([&] { savePreSchedule(desktop); });
+        QVERIFY2(message.startsWith(kNothingSaved), qPrintable(message));
+        QVERIFY2(waited.elapsed() >= 100, "the save gave up before its busy timeout");
+        other.execute("COMMIT");
+        QCOMPARE(db.dailyRows(), QStringList{saved} + otherRows);
+        QCOMPARE(db.scheduleRows(), entriesOf(preSchedule));
+
+        QCOMPARE(savePreSchedule(desktop), appendedOnRetry);
+        QCOMPARE(sorted(db.dailyRows()), sorted(QStringList{saved} + entriesOf(preSchedule)));
+        QCOMPARE(db.scheduleRows(), QStringList());
+    }
+
+    // Two desktops save overlapping pre-schedules into one shared file at the same moment: the write lock taken
+    // before the check keeps either from appending a row the other appends.
+    void twoDesktopsSavingAtOnceAppendEachRowOnce()
+    {
+        TestDatabases db;
+        Database& shared = db.data().standard1;
+        for (int i = 140; i < 160; ++i) {
+            const QStringList r = workerRow(i);
+            db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
+        }
+        const QString localA = db.folder() + "/desktopA.db";
+        const QString localB = db.folder() + "/desktopB.db";
+        // The common rows come first in both, so that both desktops check the same rows at the same time.
+        QList<int> rowsA;
+        QList<int> rowsB;
+        for (int i = 0; i < 300; ++i) {
+            rowsA << i;
+            rowsB << (i < 150 ? i : i + 150);
+        }
+        createLocalDb(localA, rowsA);
+        createLocalDb(localB, rowsB);
+        const QString iniA = db.folder() + "/a.ini";
+        const QString iniB = db.folder() + "/b.ini";
+        QVERIFY(writeIni(iniA, "standard1.db", localA, 10000));
+        QVERIFY(writeIni(iniB, "standard1.db", localB, 10000));
+
+        // Holding the write lock until both wait for it makes them race for it when it is let go.
+        shared.execute("BEGIN IMMEDIATE");
+        QProcess a;
+        QProcess b;
+        a.start(SAVE_WORKER, {iniA});
+        b.start(SAVE_WORKER, {iniB});
+        QVERIFY(a.waitForStarted());
+        QVERIFY(b.waitForStarted());
+        QVERIFY2(!a.waitForFinished(300), a.readAllStandardError().constData());
+        QVERIFY2(!b.waitForFinished(50), b.readAllStandardError().constData());
+        shared.execute("ROLLBACK");
+
+        QVERIFY(a.waitForFinished(20000));
+        QVERIFY(b.waitForFinished(20000));
+        QCOMPARE(a.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(b.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
+        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+        bool countsRead = false;
+        const int appendedA = a.readAllStandardOutput().trimmed().toInt(&countsRead);
+        QVERIFY(countsRead);
+        const int appendedB = b.readAllStandardOutput().trimmed().toInt(&countsRead);
+        QVERIFY(countsRead);
+
+        QStringList expected;
+        for (int i = 0; i < 450; ++i) {
+            const QStringList r = workerRow(i);
+            expected << entry(r.at(0), r.at(1), r.at(2), r.at(3));
+        }
+        QCOMPARE(sorted(db.dailyRows()), sorted(expected));
+        QCOMPARE(appendedA + appendedB, 450 - 20);
+        QCOMPARE(preScheduleCount(localA), 0);
+        QCOMPARE(preScheduleCount(localB), 0);
+    }
+};
+
+std::unique_ptr<QObject> createScheduleSavingTests()
+{
+    return std::make_unique<TestScheduleSaving>();
+}
+
+#include "TestScheduleSaving.moc"
