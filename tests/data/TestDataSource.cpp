@@ -1,26 +1,11 @@
 #include "DataTests.h"
 #include "DateText.h"
 #include "ErrorMessage.h"
+#include "ModelRows.h"
 #include "TestDatabases.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
-
-namespace {
-const QList<DataSource::Column> kDailyColumns{
-    {"Daily_MEMBER", "人員帳號"}, {"Daily_EQMT", "設備代號"}, {"Daily_ITEM", "檢查項目"}, {"Daily_DATE", "檢查日期"}};
-
-void fetchAll(DataSource& source)
-{
-    while (source.canFetchMore())
-        source.fetchMore();
-}
-
-QString dateOfDay(int day)
-{
-    return DateText::format(QDate(2011, 1, 1).addDays(day));
-}
-} // namespace
 
 class TestDataSource : public QObject
 {

@@ -2,6 +2,7 @@
 #include "DateText.h"
 #include "DoneInspections.h"
 #include "ErrorMessage.h"
+#include "ModelRows.h"
 #include "SchedulingTests.h"
 #include "TestDatabases.h"
 
@@ -21,39 +22,11 @@ void addDailyRows(TestDatabases& db, const Rows& rows)
 DataSource& dailyView(InspectionData& data)
 {
     DataSource& view = data.DataSource6;
-    view.setColumns({{"Daily_MEMBER", "人員帳號"},
-                     {"Daily_EQMT", "設備代號"},
-                     {"Daily_ITEM", "檢查項目"},
-                     {"Daily_DATE", "檢查日期"}});
+    view.setColumns(kDailyColumns);
     view.setEditable(true);
     return view;
 }
 
-// Every row the view shows, in its order, after loading all pages.
-QStringList shown(DataSource& view)
-{
-    while (view.canFetchMore())
-        view.fetchMore();
-    QStringList rows;
-    for (int r = 0; r < view.rowCount(); ++r) {
-        QStringList values;
-        for (int c = 0; c < view.columnCount(); ++c)
-            values << view.data(view.index(r, c)).toString();
-        rows << values.join(u'|');
-    }
-    return rows;
-}
-
-QString dateOfDay(int day)
-{
-    return DateText::format(QDate(2011, 1, 1).addDays(day));
-}
-
-QStringList sorted(QStringList rows)
-{
-    rows.sort();
-    return rows;
-}
 } // namespace
 
 class TestDailyView : public QObject
@@ -123,7 +96,7 @@ private slots:
         applyDailyFilter(data, {selection.at(0), selection.at(1), selection.at(2)}, start, end);
 
         QVERIFY(data.Table6.isOpen());
-        QCOMPARE(shown(view), expected);
+        QCOMPARE(modelRows(view), expected);
     }
 
     // The view shows m1's rows of May; the edit is left pending on its first row or on a new row (row -1).
@@ -167,7 +140,7 @@ private slots:
         DataSource& view = dailyView(data);
         const Selection m1{"m1", "", ""};
         applyDailyFilter(data, m1, "2011/05/01", "2011/05/31");
-        QCOMPARE(shown(view).size(), 2);
+        QCOMPARE(modelRows(view).size(), 2);
         const int edited = row < 0 ? view.appendNewRow() : row;
         for (int column = 0; column < edits.size(); ++column) {
             if (!edits.at(column).isEmpty())
@@ -179,7 +152,7 @@ private slots:
 
         QVERIFY(!view.isEditing());
         QCOMPARE(sorted(db.dailyRows()), sorted(stored));
-        QCOMPARE(shown(view), expectedShown);
+        QCOMPARE(modelRows(view), expectedShown);
     }
 
     void anEditThatCannotBeStoredKeepsThePreviousFilter()
@@ -191,7 +164,7 @@ private slots:
         DataSource& view = dailyView(data);
         applyDailyFilter(data, {"m1", "", ""}, "2011/05/01", "2011/05/31");
         const TableFilter before = data.Table6.filter();
-        const QStringList shownBefore = shown(view);
+        const QStringList shownBefore = modelRows(view);
         QVERIFY(view.setData(view.index(0, 1), "E9"));
         // Another desktop deletes the row meanwhile.
         data.standard1.execute("DELETE FROM Check_Daily WHERE Daily_EQMT = 'E1'");
@@ -207,7 +180,7 @@ private slots:
         // Once the edit is given up the new filter applies.
         view.cancel();
         applyDailyFilter(data, {"m2", "", ""}, "2011/01/01", "2011/12/31");
-        QCOMPARE(shown(view), QStringList{entry("m2", "E3", "W", "2011/05/03")});
+        QCOMPARE(modelRows(view), QStringList{entry("m2", "E3", "W", "2011/05/03")});
     }
 
     void coloursARowByItsResult_data()

@@ -1,5 +1,6 @@
 #include "DateText.h"
 #include "ErrorMessage.h"
+#include "ModelRows.h"
 #include "PreScheduler.h"
 #include "SchedulingTests.h"
 #include "TestDatabases.h"
@@ -16,12 +17,6 @@ void load(TestDatabases& db, const Rows& responsibilities, const Rows& results)
         db.addResponsibility(r.at(0), r.at(1), r.at(2), r.at(3).isEmpty() ? QVariant() : QVariant(r.at(3)));
     for (const auto& r : results)
         db.addResult(r.at(0), r.at(1), r.at(2), r.at(3), r.value(4, "1").toDouble());
-}
-
-QStringList sorted(QStringList rows)
-{
-    rows.sort();
-    return rows;
 }
 
 QStringList entries(const QString& member, const QString& equipment, const QString& kind, const QStringList& dates)
@@ -133,10 +128,7 @@ private slots:
         QCOMPARE(sorted(db.scheduleRows()), sorted(expected));
         // The view is open again and shows the new pre-schedule.
         QVERIFY(db.data().Table5.isOpen());
-        DataSource& view = db.data().DataSource5;
-        while (view.canFetchMore())
-            view.fetchMore();
-        QCOMPARE(view.rowCount(), int(expected.size()));
+        QCOMPARE(fetchAll(db.data().DataSource5), int(expected.size()));
     }
 
     // The same responsibility reached through two join rows must not be written twice.

@@ -2,6 +2,7 @@
 #include "DailyFilter.h"
 #include "Database.h"
 #include "ErrorMessage.h"
+#include "ModelRows.h"
 #include "ScheduleSaving.h"
 #include "SchedulingTests.h"
 #include "TestDatabases.h"
@@ -31,19 +32,6 @@ void load(TestDatabases& db, const Rows& daily, const Rows& preSchedule)
         db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
     for (const auto& r : preSchedule)
         db.addSchedule(r.at(0), r.at(1), r.at(2), r.at(3));
-}
-
-int rowsShown(DataSource& source)
-{
-    while (source.canFetchMore())
-        source.fetchMore();
-    return source.rowCount();
-}
-
-QStringList sorted(QStringList rows)
-{
-    rows.sort();
-    return rows;
 }
 
 bool writeIni(const QString& iniPath, const QString& sharedPath, const QString& localPath, int busyTimeoutMs)
@@ -129,7 +117,7 @@ private slots:
         load(db, daily, preSchedule);
         InspectionData& data = db.data();
         data.Table5.open();
-        QCOMPARE(rowsShown(data.DataSource5), int(preSchedule.size()));
+        QCOMPARE(fetchAll(data.DataSource5), int(preSchedule.size()));
 
         QCOMPARE(savePreSchedule(data), appended);
 
@@ -156,14 +144,14 @@ private slots:
         load(db, {{"m1", "E1", "W", "2011/05/01"}}, {{"m1", "E2", "W", "2011/05/02"}, {"m1", "E3", "W", "2011/05/03"}});
         InspectionData& data = db.data();
         data.Table6.open();
-        QCOMPARE(rowsShown(data.DataSource6), 1);
+        QCOMPARE(fetchAll(data.DataSource6), 1);
 
         QCOMPARE(savePreSchedule(data), 2);
         QVERIFY(data.Table6.isOpen());
-        QCOMPARE(rowsShown(data.DataSource6), 1);
+        QCOMPARE(fetchAll(data.DataSource6), 1);
 
         applyDailyFilter(data, {}, "2011/05/01", "2011/05/31");
-        QCOMPARE(rowsShown(data.DataSource6), 3);
+        QCOMPARE(fetchAll(data.DataSource6), 3);
     }
 
     void aFailurePartWayRollsEverythingBack()

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Dialogs.h"
+#include "ModelRows.h"
 
 #include <QTest>
 
@@ -39,15 +40,5 @@ bool WindowFixture::showAndActivate()
 
 QStringList WindowFixture::gridRows(const char* gridName)
 {
-    QAbstractItemModel* model = find<QAbstractItemView>(gridName)->model();
-    while (model->canFetchMore({}))
-        model->fetchMore({});
-    QStringList rows;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QStringList values;
-        for (int column = 0; column < model->columnCount(); ++column)
-            values << model->index(row, column).data().toString();
-        rows << values.join(u'|');
-    }
-    return rows;
+    return modelRows(*find<QAbstractItemView>(gridName)->model());
 }
