@@ -143,7 +143,13 @@ int scheduleResponsibility(InspectionData& data, const Responsibility& responsib
 {
     QDate candidate = start;
     if (!latestResult.isEmpty()) {
-        const QDate due = DateText::parse(latestResult).addDays(responsibility.frequencyDays);
+        const auto latest = DateText::tryParse(latestResult);
+        if (!latest) {
+            throw DataError(
+                QStringLiteral("The latest result of %1 / %2 / %3 has the date \"%4\", which is not a date")
+                    .arg(responsibility.member, responsibility.equipment, responsibility.kind, latestResult));
+        }
+        const QDate due = latest->addDays(responsibility.frequencyDays);
         if (due > start)
             candidate = due;
     }

@@ -176,7 +176,7 @@ private slots:
         db.addResult("m2", "E2", "W", "soon");
         db.addSchedule("old", "E", "K", "2011/01/01");
         const QString message = errorMessageOf([&] { preSchedule(db.data(), {}, "2011/05/01", "2011/05/10"); });
-        QVERIFY2(message.contains("\"soon\""), qPrintable(message));
+        QVERIFY2(message.contains("m2 / E2 / W") && message.contains("\"soon\""), qPrintable(message));
         // Emptied, and the rows written before the failure are kept (and committed).
         QCOMPARE(db.scheduleRows(), entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}));
         QVERIFY(!db.data().Table5.isOpen());
