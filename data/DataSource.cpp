@@ -175,7 +175,7 @@ void DataSource::cancel()
 int DataSource::appendNewRow()
 {
     post();
-    if (!m_table.isOpen())
+    if (!m_table.isOpen() || !m_tableColumns)
         throw DataError(
             QStringLiteral("Table \"%1\": cannot add a row, the table is not open").arg(m_table.tableName()));
     const int row = int(m_rows.size());
