@@ -3,11 +3,11 @@
 // Usage: planner-bench [daily rows, default 1000000]
 
 #include "DailyFilter.h"
+#include "DataModule.h"
 #include "DataSource.h"
 #include "DateText.h"
-#include "DoneInspections.h"
-#include "InspectionData.h"
 #include "PreScheduler.h"
+#include "RecordedResults.h"
 #include "ScheduleSaving.h"
 #include "Transaction.h"
 
@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 namespace {
@@ -32,8 +31,7 @@ long residentKilobytes()
     return -1;
 }
 
-template <typename Work>
-double milliseconds(Work&& work)
+template <typename Work> double milliseconds(Work&& work)
 {
     QElapsedTimer timer;
     timer.start();
@@ -41,7 +39,7 @@ double milliseconds(Work&& work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void fill(InspectionData& data, int members, int equipmentPerMember, int dailyRows)
+void fill(DataModule& data, int members, int equipmentPerMember, int dailyRows)
 {
     Database& shared = data.standard1;
     Transaction fixture(shared, Database::Lock::Immediate, Transaction::Unfinished::RollBack);
@@ -68,8 +66,7 @@ void fill(InspectionData& data, int members, int equipmentPerMember, int dailyRo
         shared.execute(QStringLiteral("INSERT INTO Check_Daily VALUES (?, ?, ?, ?)"),
                        {QStringLiteral("member%1").arg(i % members, 3, 10, QChar(u'0')),
                         QStringLiteral("EQ-%1-%2").arg(i % members).arg(i % equipmentPerMember),
-                        i % 2 ? QStringLiteral("W") : QStringLiteral("M"),
-                        DateText::format(origin.addDays(i % 3650))});
+                        i % 2 ? QStringLiteral("W") : QStringLiteral("M"), DateText::format(origin.addDays(i % 3650))});
     }
     fixture.commit();
 }
@@ -81,7 +78,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int dailyRows = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     QTemporaryDir folder;
-    InspectionData data(AliasResolver::embeddedDefault(folder.path()));
+    DataModule data(AliasResolver::embeddedDefault(folder.path()));
 
     const double fillMs = milliseconds([&] { fill(data, 100, 5, dailyRows); });
     std::printf("fixture: 100 members, 500 equipment, 1000 responsibilities, 52000 results, %d daily rows "
@@ -89,8 +86,8 @@ int main(int argc, char** argv)
                 dailyRows, fillMs);
 
     PreScheduleOutcome outcome;
-    const double preScheduleMs =
-        milliseconds([&] { outcome = preSchedule(data, {}, QStringLiteral("2012/01/01"), QStringLiteral("2012/03/31")); });
+    const double preScheduleMs = milliseconds(
+        [&] { outcome = preSchedule(data, {}, QStringLiteral("2012/01/01"), QStringLiteral("2012/03/31")); });
     std::printf("pre-scheduling 90 days: %d responsibilities, %d rows in %.0f ms (%.2f ms per responsibility)\n",
                 outcome.responsibilities, outcome.rowsWritten, preScheduleMs, preScheduleMs / outcome.responsibilities);
 
@@ -114,7 +111,7 @@ int main(int argc, char** argv)
                 pages - 1, daily.rowCount(), pagingMs, pagingMs / std::max(pages - 1, 1),
                 residentKilobytes() - rssBefore);
 
-    DoneInspections done(data.Table3);
+    RecordedResults done(data.Table3);
     const int painted = std::min(daily.rowCount(), 200);
     const auto colourPage = [&] {
         for (int row = 0; row < painted; ++row) {

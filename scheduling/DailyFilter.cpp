@@ -1,6 +1,6 @@
 #include "DailyFilter.h"
 
-#include "InspectionData.h"
+#include "DataModule.h"
 
 TableFilter dailyFilter(const Selection& selection, const QString& startText, const QString& endText)
 {
@@ -16,8 +16,7 @@ TableFilter dailyFilter(const Selection& selection, const QString& startText, co
     return filter;
 }
 
-void applyDailyFilter(InspectionData& data, const Selection& selection, const QString& startText,
-                      const QString& endText)
+void applyDailyFilter(DataModule& data, const Selection& selection, const QString& startText, const QString& endText)
 {
     data.DataSource6.post();
     Table& daily = data.Table6;

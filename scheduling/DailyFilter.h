@@ -3,7 +3,7 @@
 #include "Selection.h"
 #include "TableFilter.h"
 
-class InspectionData;
+class DataModule;
 
 // The daily view's condition: the date between the start and end date texts (both inclusive, compared as the
 // stored text, whose order is date order), then each chosen selector's value, all joined by "and".
@@ -12,5 +12,4 @@ TableFilter dailyFilter(const Selection& selection, const QString& startText, co
 // Settles the row being edited in the daily view (stored when changed, dropped when a new row is unchanged), puts
 // the filter on Table6 and reopens it. Throws DataError; when the row in edit cannot be stored, the previous
 // filter stays in force.
-void applyDailyFilter(InspectionData& data, const Selection& selection, const QString& startText,
-                      const QString& endText);
+void applyDailyFilter(DataModule& data, const Selection& selection, const QString& startText, const QString& endText);

@@ -1,8 +1,8 @@
 #include "PreScheduler.h"
 
 #include "DataError.h"
+#include "DataModule.h"
 #include "DateText.h"
-#include "InspectionData.h"
 #include "PreScheduleTable.h"
 #include "Transaction.h"
 
@@ -99,7 +99,7 @@ bool writeEntry(Table& preSchedule, const Responsibility& responsibility, QDate 
 
 } // namespace
 
-PreScheduleOutcome preSchedule(InspectionData& data, const Selection& selection, const QString& startText,
+PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, const QString& startText,
                                const QString& endText, const PreScheduleProgress& progress)
 {
     const QDate start = DateText::parse(startText);
@@ -138,7 +138,7 @@ PreScheduleOutcome preSchedule(InspectionData& data, const Selection& selection,
     return outcome;
 }
 
-int scheduleResponsibility(InspectionData& data, const Responsibility& responsibility, const QString& latestResult,
+int scheduleResponsibility(DataModule& data, const Responsibility& responsibility, const QString& latestResult,
                            QDate start, QDate end)
 {
     QDate candidate = start;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-class InspectionData;
+class DataModule;
 
 // Called after each responsibility with how many are done of all; returning false stops the run there.
 using PreScheduleProgress = std::function<bool(int done, int total)>;
@@ -35,12 +35,12 @@ struct PreScheduleOutcome
 // Throws DataError: before anything is touched when a date text is not a date; otherwise where the failure
 // happened, keeping the rows written before it. The pre-schedule view is reopened only after a complete or
 // stopped run.
-PreScheduleOutcome preSchedule(InspectionData& data, const Selection& selection, const QString& startText,
+PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, const QString& startText,
                                const QString& endText, const PreScheduleProgress& progress = {});
 
 // Writes the due dates of one responsibility between start and end, from its latest result date text (empty
 // when it has none): the first date is the latest result plus the frequency, or the start when that is not later,
 // and each date moves one day on while more than 30 hours are booked on it. Returns the rows written.
 // Throws DataError when the latest result is not a date or the data layer fails.
-int scheduleResponsibility(InspectionData& data, const Responsibility& responsibility, const QString& latestResult,
+int scheduleResponsibility(DataModule& data, const Responsibility& responsibility, const QString& latestResult,
                            QDate start, QDate end);

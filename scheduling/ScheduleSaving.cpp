@@ -1,7 +1,7 @@
 #include "ScheduleSaving.h"
 
 #include "DataError.h"
-#include "InspectionData.h"
+#include "DataModule.h"
 #include "PreScheduleTable.h"
 #include "Transaction.h"
 
@@ -28,7 +28,7 @@ bool copyRow(const Record& source, Table& daily)
     return !present;
 }
 
-int copyIntoDailySchedule(InspectionData& data)
+int copyIntoDailySchedule(DataModule& data)
 {
     Query& preSchedule = data.Query3;
     preSchedule.close();
@@ -48,7 +48,7 @@ int copyIntoDailySchedule(InspectionData& data)
 
 } // namespace
 
-int savePreSchedule(InspectionData& data)
+int savePreSchedule(DataModule& data)
 {
     int appended = 0;
     try {

@@ -3,16 +3,16 @@
 #include "Clock.h"
 #include "DailyFilter.h"
 #include "DataGrid.h"
+#include "DataModule.h"
 #include "DateText.h"
 #include "Dialogs.h"
-#include "DoneInspections.h"
 #include "Fonts.h"
 #include "GridCellDelegate.h"
-#include "InspectionData.h"
 #include "LongWorkProgress.h"
 #include "LookupList.h"
 #include "MonthCalendar.h"
 #include "PreScheduler.h"
+#include "RecordedResults.h"
 #include "ScheduleSaving.h"
 
 #include <QCloseEvent>
@@ -64,8 +64,8 @@ TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    m_data = std::make_unique<InspectionData>(aliases);
-    m_doneInspections = std::make_unique<DoneInspections>(m_data->Table3);
+    m_data = std::make_unique<DataModule>(aliases);
+    m_recordedResults = std::make_unique<RecordedResults>(m_data->Table3);
     createControls();
     bindGrids();
     arrangeTabOrder();
@@ -204,7 +204,7 @@ void TForm1::bindGrids()
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("檢查日期")) + 4;
     DBGrid2->setColumnWidth(3, std::max(fieldWidth, titleWidth));
 
-    connect(&m_data->DataSource6, &QAbstractItemModel::modelReset, this, [this] { m_doneInspections->forget(); });
+    connect(&m_data->DataSource6, &QAbstractItemModel::modelReset, this, [this] { m_recordedResults->forget(); });
 }
 
 void TForm1::arrangeTabOrder()
@@ -322,7 +322,7 @@ std::optional<QColor> TForm1::DBGrid2DrawColumnCell(const QModelIndex& cell)
     const auto field = [&](const char* name) {
         return daily.fieldText(row, QLatin1String(name));
     };
-    switch (m_doneInspections->stateOf(field("Daily_MEMBER"), field("Daily_EQMT"), field("Daily_ITEM"),
+    switch (m_recordedResults->stateOf(field("Daily_MEMBER"), field("Daily_EQMT"), field("Daily_ITEM"),
                                        field("Daily_DATE"))) {
     case DailyRowState::Ordinary:
         return std::nullopt;

@@ -8,8 +8,8 @@
 #include <optional>
 
 class DataGrid;
-class DoneInspections;
-class InspectionData;
+class RecordedResults;
+class DataModule;
 class LookupList;
 class MonthCalendar;
 class QLabel;
@@ -28,7 +28,7 @@ public:
     explicit TForm1(const DatabaseAliases& aliases, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    InspectionData& data() { return *m_data; }
+    DataModule& data() { return *m_data; }
 
     // The selection and date range as the window holds them.
     Selection selection() const;
@@ -57,8 +57,8 @@ private:
     void MonthCalendar2DblClick();
     void applyDailyFilter();
 
-    std::unique_ptr<InspectionData> m_data;
-    std::unique_ptr<DoneInspections> m_doneInspections;
+    std::unique_ptr<DataModule> m_data;
+    std::unique_ptr<RecordedResults> m_recordedResults;
     bool m_activated = false;
 
     QLabel* Image1 = nullptr;

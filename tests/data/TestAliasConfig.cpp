@@ -1,8 +1,8 @@
 #include "AliasConfig.h"
 #include "DataError.h"
+#include "DataModule.h"
 #include "DataTests.h"
 #include "ErrorMessage.h"
-#include "InspectionData.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(aliases.standard1.path, m_userData + "/standard1.db");
         QCOMPARE(aliases.localDb.path, m_userData + "/Local_DB.db");
 
-        InspectionData data(aliases);
+        DataModule data(aliases);
         QVERIFY(QFileInfo::exists(aliases.standard1.path));
         QVERIFY(QFileInfo::exists(aliases.localDb.path));
         for (const auto* table : {"Check_Member", "Check_Equipment", "Check_Kind", "Check_Item", "Check_Response",
@@ -131,7 +131,7 @@ private slots:
         writeFile(dir.filePath("databases.ini"), "[standard1]\ndriver=sqlite\npath=share/standard1.db\n"
                                                  "[Local_DB]\ndriver=sqlite\npath=local.db\n");
         const DatabaseAliases aliases = AliasResolver::fromFile(dir.filePath("databases.ini"));
-        const QString message = errorMessageOf([&] { InspectionData data(aliases); });
+        const QString message = errorMessageOf([&] { DataModule data(aliases); });
         QVERIFY2(message.contains("\"standard1\""), qPrintable(message));
         QVERIFY2(message.contains(dir.filePath("share/standard1.db") + "\" does not exist"), qPrintable(message));
         QVERIFY(!QFileInfo::exists(dir.filePath("share/standard1.db")));

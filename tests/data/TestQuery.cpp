@@ -1,7 +1,7 @@
 #include "DataError.h"
+#include "DataModule.h"
 #include "DataTests.h"
 #include "ErrorMessage.h"
-#include "InspectionData.h"
 #include "StatementParameters.h"
 #include "TestDatabases.h"
 
@@ -197,7 +197,7 @@ private slots:
         db.addResult("m", "e", "k", stored, 31);
         db.addResult("m", "e", "k", stored, 2);
 
-        InspectionData site(db.configuredAliases());
+        DataModule site(db.configuredAliases());
         Query& sum = site.Query4;
         sum.clearSql();
         sum.addLine("Select sum(Results_Workh) as HCunt From Check_Results Where Results_DATE = :SQL_DATE ");

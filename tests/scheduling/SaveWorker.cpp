@@ -1,6 +1,6 @@
 #include "AliasConfig.h"
 #include "DataError.h"
-#include "InspectionData.h"
+#include "DataModule.h"
 #include "ScheduleSaving.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        InspectionData data(AliasResolver::fromFile(arguments.at(1)));
+        DataModule data(AliasResolver::fromFile(arguments.at(1)));
         const int appended = savePreSchedule(data);
         QTextStream(stdout) << appended << '\n';
         return 0;

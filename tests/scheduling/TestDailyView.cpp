@@ -1,8 +1,8 @@
 #include "DailyFilter.h"
 #include "DateText.h"
-#include "DoneInspections.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
+#include "RecordedResults.h"
 #include "SchedulingTests.h"
 #include "TestDatabases.h"
 
@@ -19,7 +19,7 @@ void addDailyRows(TestDatabases& db, const Rows& rows)
 }
 
 // The daily view as the window sets it up.
-DataSource& dailyView(InspectionData& data)
+DataSource& dailyView(DataModule& data)
 {
     DataSource& view = data.DataSource6;
     view.setColumns(kDailyColumns);
@@ -90,7 +90,7 @@ private slots:
                           {"m2", "E1", "M", "2011/05/15"},
                           {"x' OR '1'='1", "E9", "W", "2011/05/21"},
                           {"' OR 1=1 --", "E8", "W", "2011/05/22"}});
-        InspectionData& data = db.data();
+        DataModule& data = db.data();
         DataSource& view = dailyView(data);
 
         applyDailyFilter(data, {selection.at(0), selection.at(1), selection.at(2)}, start, end);
@@ -136,7 +136,7 @@ private slots:
         TestDatabases db;
         addDailyRows(
             db, {{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}, {"m2", "E3", "W", "2011/05/03"}});
-        InspectionData& data = db.data();
+        DataModule& data = db.data();
         DataSource& view = dailyView(data);
         const Selection m1{"m1", "", ""};
         applyDailyFilter(data, m1, "2011/05/01", "2011/05/31");
@@ -160,7 +160,7 @@ private slots:
         TestDatabases db;
         addDailyRows(
             db, {{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}, {"m2", "E3", "W", "2011/05/03"}});
-        InspectionData& data = db.data();
+        DataModule& data = db.data();
         DataSource& view = dailyView(data);
         applyDailyFilter(data, {"m1", "", ""}, "2011/05/01", "2011/05/31");
         const TableFilter before = data.Table6.filter();
@@ -222,7 +222,7 @@ private slots:
         for (const auto& r : results)
             db.addResult(r.at(0), r.at(1), r.at(2), r.at(3));
         db.data().Table3.open();
-        DoneInspections done(db.data().Table3);
+        RecordedResults done(db.data().Table3);
         QCOMPARE(done.stateOf(row.at(0), row.at(1), row.at(2), row.at(3)), expected);
     }
 
@@ -231,7 +231,7 @@ private slots:
     {
         TestDatabases db;
         db.addResult("m1", "E1", "W", "2011-05-02");
-        DoneInspections done(db.data().Table3); // not open
+        RecordedResults done(db.data().Table3); // not open
         QCOMPARE(done.stateOf("m1", "E1", "W", "2011/05/02"), DailyRowState::Planned);
     }
 
@@ -239,7 +239,7 @@ private slots:
     {
         TestDatabases db;
         db.data().Table3.open();
-        DoneInspections done(db.data().Table3);
+        RecordedResults done(db.data().Table3);
         QCOMPARE(done.stateOf("m1", "E1", "W", "2011/05/02"), DailyRowState::Planned);
         db.addResult("m1", "E1", "W", "2011-05-02");
         db.addResult("m1", "E2", "W", "2011-05-02");
@@ -266,7 +266,7 @@ private slots:
                     expected.insert(equipment);
             }
         });
-        InspectionData& data = db.data();
+        DataModule& data = db.data();
         DataSource& view = dailyView(data);
 
         applyDailyFilter(data, {"m1", "", ""}, dateOfDay(10), dateOfDay(29));

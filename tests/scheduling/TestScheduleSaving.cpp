@@ -115,7 +115,7 @@ private slots:
         QFETCH(Rows, expectedDaily);
         TestDatabases db;
         load(db, daily, preSchedule);
-        InspectionData& data = db.data();
+        DataModule& data = db.data();
         data.Table5.open();
         QCOMPARE(fetchAll(data.DataSource5), int(preSchedule.size()));
 
@@ -142,7 +142,7 @@ private slots:
     {
         TestDatabases db;
         load(db, {{"m1", "E1", "W", "2011/05/01"}}, {{"m1", "E2", "W", "2011/05/02"}, {"m1", "E3", "W", "2011/05/03"}});
-        InspectionData& data = db.data();
+        DataModule& data = db.data();
         data.Table6.open();
         QCOMPARE(fetchAll(data.DataSource6), 1);
 
@@ -222,7 +222,7 @@ private slots:
         load(db, {{"m0", "E0", "W", "2011/04/30"}}, preSchedule);
         const QString ini = db.folder() + "/short-timeout.ini";
         QVERIFY(writeIni(ini, "standard1.db", "Local_DB.db", 200));
-        InspectionData desktop(AliasResolver::fromFile(ini));
+        DataModule desktop(AliasResolver::fromFile(ini));
         Database other(AliasConfig{.alias = "standard1", .path = db.folder() + "/standard1.db"});
         for (const auto& sql : otherDesktop)
             other.execute(sql);

@@ -51,10 +51,10 @@ DatabaseAliases TestDatabases::configuredAliases()
     return AliasResolver::fromFile(configurationFile());
 }
 
-InspectionData& TestDatabases::data()
+DataModule& TestDatabases::data()
 {
     if (!m_data)
-        m_data = std::make_unique<InspectionData>(aliases());
+        m_data = std::make_unique<DataModule>(aliases());
     return *m_data;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AliasConfig.h"
-#include "InspectionData.h"
+#include "DataModule.h"
 
 #include <QTemporaryDir>
 #include <QVariant>
@@ -22,7 +22,7 @@ public:
     QString configurationFile();
     DatabaseAliases configuredAliases();
     // Created on first use; both databases get their tables.
-    InspectionData& data();
+    DataModule& data();
 
     void addKind(const QString& kind, const QVariant& frequencyDays);
     // A member responsible for an equipment that needs a kind; the kind is added with the frequency when new.
@@ -42,7 +42,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<InspectionData> m_data;
+    std::unique_ptr<DataModule> m_data;
 };
 
 // Joins the four values the way scheduleRows() and dailyRows() show a row.

@@ -1,4 +1,4 @@
-#include "InspectionData.h"
+#include "DataModule.h"
 #include "LongWorkProgress.h"
 #include "WindowFixture.h"
 #include "WindowTests.h"
@@ -61,7 +61,7 @@ private slots:
         QTest::keyClicks(members, "m2");
         QCOMPARE(members->currentText(), QString("m2"));
 
-        InspectionData& data = m_fixture->window().data();
+        DataModule& data = m_fixture->window().data();
         data.Table1.close();
         data.Table1.open();
         QCOMPARE(members->currentText(), QString("m2"));

@@ -1,4 +1,4 @@
-#include "InspectionData.h"
+#include "DataModule.h"
 #include "WindowFixture.h"
 #include "WindowTests.h"
 

@@ -1,5 +1,5 @@
 #include "AliasConfig.h"
-#include "InspectionData.h"
+#include "DataModule.h"
 #include "PlannerApplication.h"
 #include "WindowFixture.h"
 #include "WindowTests.h"
@@ -65,7 +65,7 @@ private slots:
         QCOMPARE(second->selectedDate(), today.addDays(30));
         QVERIFY(first->isHidden());
         QVERIFY(second->isHidden());
-        InspectionData& data = fixture.window().data();
+        DataModule& data = fixture.window().data();
         for (Table* table : {&data.Table1, &data.Table2, &data.Table4})
             QVERIFY(table->isOpen());
         QVERIFY(data.Table6.isFiltered());
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(fixture.showAndActivate());
         QTest::mouseClick(fixture.find<QPushButton>("Button3"), Qt::LeftButton);
         QVERIFY(fixture.window().close());
-        InspectionData& data = fixture.window().data();
+        DataModule& data = fixture.window().data();
         for (Table* table : {&data.Table1, &data.Table2, &data.Table3, &data.Table4, &data.Table5, &data.Table6})
             QVERIFY(!table->isOpen());
         QVERIFY(fixture.errors.isEmpty());

@@ -1,6 +1,6 @@
-#include "InspectionData.h"
+#include "DataModule.h"
 
-InspectionData::InspectionData(const DatabaseAliases& aliases)
+DataModule::DataModule(const DatabaseAliases& aliases)
     : standard1(aliases.standard1)
     , localDb(aliases.localDb)
 {

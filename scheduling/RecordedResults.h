@@ -15,10 +15,10 @@ enum class DailyRowState
 
 // Answers, for the rows of the daily view, whether their inspection has a recorded result. Each distinct row is
 // looked up once in the results table until forget(), so painting costs one indexed search per row per refresh.
-class DoneInspections
+class RecordedResults
 {
 public:
-    explicit DoneInspections(Table& results);
+    explicit RecordedResults(Table& results);
 
     // Never throws: a date text that is no date, or a lookup that fails, leaves the row planned.
     DailyRowState stateOf(const QString& member, const QString& equipment, const QString& kind,

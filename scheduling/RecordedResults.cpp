@@ -1,15 +1,15 @@
-#include "DoneInspections.h"
+#include "RecordedResults.h"
 
 #include "DataError.h"
 #include "DateText.h"
 #include "Table.h"
 
-DoneInspections::DoneInspections(Table& results)
+RecordedResults::RecordedResults(Table& results)
     : m_results(results)
 {
 }
 
-DailyRowState DoneInspections::stateOf(const QString& member, const QString& equipment, const QString& kind,
+DailyRowState RecordedResults::stateOf(const QString& member, const QString& equipment, const QString& kind,
                                        const QString& dateText)
 {
     if (equipment.isEmpty())

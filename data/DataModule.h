@@ -10,11 +10,11 @@
 // components through which every command reaches the data, and the sources that link tables to widgets.
 // Nothing here needs a widget, so the commands and their tests use it directly. The fixed component names
 // are the names the planners' documentation uses.
-class InspectionData
+class DataModule
 {
 public:
     // Connects both aliases; no table is opened yet. Throws DataError when a database cannot be reached.
-    explicit InspectionData(const DatabaseAliases& aliases);
+    explicit DataModule(const DatabaseAliases& aliases);
 
     Database standard1;
     Database localDb;
