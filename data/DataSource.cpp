@@ -270,16 +270,6 @@ void DataSource::reload()
     if (m_table.isOpen()) {
         try {
             m_tableColumns = std::make_shared<const QStringList>(m_table.database().columns(m_table.tableName()));
-            while (m_loadsAllRows && !m_complete) {
-                const Table::Page page = m_table.fetchPage(m_lastPosition, kPageRows);
-                m_complete = page.complete;
-                for (qsizetype i = 0; i < page.rows.size(); ++i)
-                    m_rows << Row{page.positions.at(i).key, page.rows.at(i)};
-                if (!page.positions.isEmpty())
-                    m_lastPosition = page.positions.last();
-                else
-                    m_complete = true;
-            }
         } catch (const DataError& error) {
             m_complete = true;
             failure = error.message();
@@ -288,4 +278,6 @@ void DataSource::reload()
     endResetModel();
     if (!failure.isEmpty())
         emit errorOccurred(failure);
+    while (m_loadsAllRows && canFetchMore())
+        fetchMore();
 }

@@ -139,7 +139,13 @@ Table::Page Table::fetchPage(const std::optional<Position>& after, int limit)
     sql += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(order);
     values << limit;
 
-    ResultSet result = m_database.select(sql, values);
+    Page page = pageOf(m_database.select(sql, values));
+    page.complete = page.rows.size() < limit;
+    return page;
+}
+
+Table::Page Table::pageOf(ResultSet result) const
+{
     Page page;
     page.columns = std::make_shared<const QStringList>(result.columns->mid(1));
     const qsizetype orderIndex = m_orderField.isEmpty() ? -1 : page.columns->indexOf(m_orderField, Qt::CaseInsensitive);
@@ -150,7 +156,6 @@ Table::Page Table::fetchPage(const std::optional<Position>& after, int limit)
         page.positions << Position{orderIndex >= 0 ? row.at(orderIndex) : QVariant(), rowKey};
         page.rows << std::move(row);
     }
-    page.complete = page.rows.size() < limit;
     return page;
 }
 
@@ -229,18 +234,9 @@ bool Table::locate(const QString& fieldList, const QStringList& values)
     const QString key = m_database.rowKeyExpression();
     const QString sql = QStringLiteral("SELECT %1, * FROM \"%2\" WHERE %3 LIMIT 1")
                             .arg(key, m_tableName, conditions.join(QStringLiteral(" AND ")));
-    ResultSet result = m_database.select(sql, bound);
-    if (result.rows.isEmpty())
+    Page found = pageOf(m_database.select(sql, bound));
+    if (found.rows.isEmpty())
         return false;
-
-    Page found;
-    found.columns = std::make_shared<const QStringList>(result.columns->mid(1));
-    QVariantList row = result.rows.takeFirst();
-    const QVariant rowKey = row.takeFirst();
-    const qsizetype orderIndex =
-        m_orderField.isEmpty() ? -1 : found.columns->indexOf(m_orderField, Qt::CaseInsensitive);
-    found.positions << Position{orderIndex >= 0 ? row.at(orderIndex) : QVariant(), rowKey};
-    found.rows << row;
     m_page = found;
     m_position = 0;
     m_loaded = true;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class Database;
+struct ResultSet;
 
 // A table component: one table of a database, opened for a piece of work and closed after it. Its cursor walks
 // the rows that pass its filter in the table's order, reading them in pages so that a large table is never held
@@ -78,6 +79,8 @@ private:
     QString quoted(const QString& field);
     QVariant storageValue(const QString& field, const QString& text) const;
     QString filterClause(QVariantList& values);
+    // The rows of a statement that selects the row key, then every field.
+    Page pageOf(ResultSet result) const;
     void loadCursorPage(const std::optional<Position>& after);
     [[noreturn]] void fail(const QString& what) const;
 

@@ -243,11 +243,15 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+QList<Table*> TForm1::windowTables() const
+{
+    return {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5, &m_data->Table6};
+}
+
 void TForm1::FormActivate()
 {
     Dialogs::reportingErrors(this, [this] {
-        for (Table* table :
-             {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5, &m_data->Table6})
+        for (Table* table : windowTables())
             table->open();
         MonthCalendar1->setSelectedDate(DateText::parse(DateText::format(Clock::today())));
         Edit1->setText(DateText::format(MonthCalendar1->selectedDate()));
@@ -263,8 +267,7 @@ void TForm1::FormClose()
 {
     // Closing the daily table drops a row left in edit, without a question.
     Dialogs::reportingErrors(this, [this] {
-        for (Table* table :
-             {&m_data->Table1, &m_data->Table2, &m_data->Table3, &m_data->Table4, &m_data->Table5, &m_data->Table6})
+        for (Table* table : windowTables())
             table->close();
     });
 }

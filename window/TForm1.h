@@ -15,6 +15,7 @@ class MonthCalendar;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class Table;
 
 // The one window of the tool ("檢查預定排程"). It owns every control and data component; its handlers read the
 // window's inputs, call the scheduling logic and turn a failure into the error report.
@@ -45,6 +46,8 @@ private:
     void createControls();
     void bindGrids();
     void arrangeTabOrder();
+    // The tables the window opens on activation and closes on closing, in that order.
+    QList<Table*> windowTables() const;
 
     void FormActivate();
     void FormClose();
