@@ -42,7 +42,7 @@ template <typename Work> double milliseconds(Work&& work)
 void fill(DataModule& data, int members, int equipmentPerMember, int dailyRows)
 {
     Database& shared = data.standard1;
-    Transaction fixture(shared, Database::Lock::Immediate, Transaction::Unfinished::RollBack);
+    Transaction fixture(shared, Database::Access::Write, Transaction::Unfinished::RollBack);
     shared.execute(QStringLiteral("INSERT INTO Check_Kind (Kind_ID, Kind_Freq) VALUES ('W', 7), ('M', 30)"));
     const QDate origin(2011, 1, 1);
     for (int m = 0; m < members; ++m) {
@@ -97,15 +97,13 @@ int main(int argc, char** argv)
     const long rssBefore = residentKilobytes();
     const double openMs = milliseconds([&] {
         applyDailyFilter(data, {}, QStringLiteral("2012/01/01"), QStringLiteral("2012/01/31"));
-        daily.fetchMore();
+        daily.data(daily.index(0, 0));
     });
     std::printf("daily view, 31 days of %d rows: open and first page in %.1f ms\n", dailyRows, openMs);
     int pages = 1;
     const double pagingMs = milliseconds([&] {
-        while (daily.canFetchMore() && pages < 50) {
-            daily.fetchMore();
-            ++pages;
-        }
+        for (int row = 0; row < daily.rowCount() && pages < 50; row += 200, ++pages)
+            daily.data(daily.index(row, 0));
     });
     std::printf("daily view: %d more pages (%d rows shown) in %.1f ms (%.2f ms per page), resident memory +%ld KiB\n",
                 pages - 1, daily.rowCount(), pagingMs, pagingMs / std::max(pages - 1, 1),

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -13,7 +14,18 @@ namespace {
 const QString kStandard1 = QStringLiteral("standard1");
 const QString kLocalDb = QStringLiteral("Local_DB");
 
-using IniSections = QHash<QString, QHash<QString, QString>>;
+using IniSection = QHash<QString, QString>;
+using IniSections = QHash<QString, IniSection>;
+
+// A value ends where a comment starts: ";" or "#" at its start or after white space.
+QString withoutComment(const QString& value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if ((value.at(i) == u';' || value.at(i) == u'#') && (i == 0 || value.at(i - 1).isSpace()))
+            return value.left(i).trimmed();
+    }
+    return value.trimmed();
+}
 
 IniSections readIni(const QString& path)
 {
@@ -29,8 +41,12 @@ IniSections readIni(const QString& path)
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            section = line.mid(1, line.size() - 2).trimmed();
+        if (line.startsWith(u'[')) {
+            const QString header = withoutComment(line);
+            if (!header.endsWith(u']'))
+                throw DataError(
+                    QStringLiteral("Database configuration \"%1\", line %2: expected [alias]").arg(path).arg(lineNumber));
+            section = header.mid(1, header.size() - 2).trimmed();
             sections[section];
             continue;
         }
@@ -39,9 +55,20 @@ IniSections readIni(const QString& path)
             throw DataError(QStringLiteral("Database configuration \"%1\", line %2: expected [alias] or key = value")
                                 .arg(path)
                                 .arg(lineNumber));
-        sections[section].insert(line.left(equals).trimmed().toLower(), line.mid(equals + 1).trimmed());
+        sections[section].insert(line.left(equals).trimmed().toLower(), withoutComment(line.mid(equals + 1)));
     }
     return sections;
+}
+
+int numberSetting(const IniSection& section, const QString& key, int fallback, const QString& where, int minimum)
+{
+    if (!section.contains(key))
+        return fallback;
+    bool ok = false;
+    const int value = section.value(key).toInt(&ok);
+    if (!ok || value < minimum)
+        throw DataError(QStringLiteral("%1: %2 \"%3\" is not a valid number").arg(where, key, section.value(key)));
+    return value;
 }
 
 AliasConfig aliasFromSection(const IniSections& sections, const QString& alias, const QString& iniPath)
@@ -53,22 +80,47 @@ AliasConfig aliasFromSection(const IniSections& sections, const QString& alias, 
     const auto where = QStringLiteral("Alias \"%1\" in \"%2\"").arg(alias, iniPath);
     AliasConfig config;
     config.alias = alias;
+    config.busyTimeoutMs = numberSetting(*section, QStringLiteral("busy_timeout"), config.busyTimeoutMs, where, 0);
+    if (section->contains(QStringLiteral("password"))) {
+        throw DataError(QStringLiteral("%1: a password must not stand in the configuration; put it in the "
+                                       "PostgreSQL password file (~/.pgpass or the file named by PGPASSFILE)")
+                            .arg(where));
+    }
 
     const QString driver = section->value(QStringLiteral("driver")).toLower();
-    if (driver != QLatin1String("sqlite"))
-        throw DataError(QStringLiteral("%1: unknown driver \"%2\" (expected sqlite)").arg(where, driver));
+    if (driver == QLatin1String("sqlite")) {
+        const QString path = section->value(QStringLiteral("path"));
+        if (path.isEmpty())
+            throw DataError(QStringLiteral("%1: no path given").arg(where));
+        config.path = QDir::cleanPath(QFileInfo(iniPath).absoluteDir().absoluteFilePath(path));
+        return config;
+    }
+    if (driver != QLatin1String("postgresql"))
+        throw DataError(QStringLiteral("%1: unknown driver \"%2\" (expected sqlite or postgresql)").arg(where, driver));
+    // The pre-schedule is one desktop's own working table; it never lives on a server.
+    if (alias == kLocalDb)
+        throw DataError(QStringLiteral("%1: the local database must be a SQLite file (driver = sqlite)").arg(where));
 
-    const QString path = section->value(QStringLiteral("path"));
-    if (path.isEmpty())
-        throw DataError(QStringLiteral("%1: no path given").arg(where));
-    config.path = QDir::cleanPath(QFileInfo(iniPath).absoluteDir().absoluteFilePath(path));
-
-    if (section->contains(QStringLiteral("busy_timeout"))) {
-        bool ok = false;
-        config.busyTimeoutMs = section->value(QStringLiteral("busy_timeout")).toInt(&ok);
-        if (!ok || config.busyTimeoutMs < 0)
-            throw DataError(QStringLiteral("%1: busy_timeout \"%2\" is not a number of milliseconds")
-                                .arg(where, section->value(QStringLiteral("busy_timeout"))));
+    config.driver = Driver::Postgresql;
+    config.host = section->value(QStringLiteral("host"));
+    config.database = section->value(QStringLiteral("database"));
+    config.user = section->value(QStringLiteral("user"));
+    config.sslMode = section->value(QStringLiteral("sslmode"));
+    config.schema = section->value(QStringLiteral("schema"));
+    static const QStringList sslModes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                      QStringLiteral("require"), QStringLiteral("verify-ca"),
+                                      QStringLiteral("verify-full")};
+    if (!config.sslMode.isEmpty() && !sslModes.contains(config.sslMode))
+        throw DataError(QStringLiteral("%1: sslmode \"%2\" is not one of %3").arg(where, config.sslMode,
+                                                                                 sslModes.join(QStringLiteral(", "))));
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!config.schema.isEmpty() && !identifier.match(config.schema).hasMatch())
+        throw DataError(QStringLiteral("%1: schema \"%2\" is not a plain name").arg(where, config.schema));
+    config.port = numberSetting(*section, QStringLiteral("port"), config.port, where, 1);
+    for (const auto& [key, value] : {std::pair{"host", config.host}, std::pair{"database", config.database},
+                                     std::pair{"user", config.user}}) {
+        if (value.isEmpty())
+            throw DataError(QStringLiteral("%1: no %2 given").arg(where, QLatin1String(key)));
     }
     return config;
 }
@@ -101,6 +153,11 @@ DatabaseAliases fromFile(const QString& iniPath)
 {
     const auto sections = readIni(iniPath);
     return {aliasFromSection(sections, kStandard1, iniPath), aliasFromSection(sections, kLocalDb, iniPath)};
+}
+
+AliasConfig aliasFromFile(const QString& iniPath, const QString& alias)
+{
+    return aliasFromSection(readIni(iniPath), alias, iniPath);
 }
 
 DatabaseAliases embeddedDefault(const QString& dataFolder)

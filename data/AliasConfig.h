@@ -2,17 +2,28 @@
 
 #include <QString>
 
-// Where an alias's database lives, as the engine's configuration file gives it.
+// The engine behind an alias.
 enum class Driver
 {
     Sqlite,
+    Postgresql,
 };
 
+// Where an alias's database lives, as the engine's configuration file gives it.
 struct AliasConfig
 {
     QString alias;
     Driver driver = Driver::Sqlite;
+    // SQLite: the database file.
     QString path;
+    // PostgreSQL: the server and the role; the password comes from libpq's own password file or environment.
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString sslMode;
+    QString schema; // where the tables are, when not in the role's default schema
+    // How long a statement waits for another user's lock before it fails.
     int busyTimeoutMs = 10000;
     // Only the embedded default may create its database; a configured file must already exist.
     bool createIfMissing = false;
@@ -37,8 +48,11 @@ QString configurationFile();
 DatabaseAliases resolve();
 
 // Reads both aliases from an INI file with sections [standard1] and [Local_DB]. Relative paths are taken from
-// the file's folder. Throws DataError as resolve().
+// the file's folder; "; comment" or "# comment" after a value is no part of it. Throws DataError as resolve().
 DatabaseAliases fromFile(const QString& iniPath);
+
+// One alias of an INI file, for tools that need only one. Throws DataError as resolve().
+AliasConfig aliasFromFile(const QString& iniPath, const QString& alias);
 
 // Both aliases as SQLite files in the given folder, created with their tables on first use.
 DatabaseAliases embeddedDefault(const QString& dataFolder);

@@ -8,8 +8,14 @@ QString compose(const QString& what, const QString& engineText)
 }
 } // namespace
 
-DataError::DataError(const QString& what, const QString& engineText)
+DataError::DataError(const QString& what, const QString& engineText, Kind kind)
     : std::runtime_error(compose(what, engineText).toStdString())
     , m_message(compose(what, engineText))
+    , m_kind(kind)
+{
+}
+
+DataError::DataError(const QString& context, const DataError& cause)
+    : DataError(context, cause.message(), cause.kind())
 {
 }

@@ -3,6 +3,7 @@
 #include "AliasConfig.h"
 #include "DataSource.h"
 #include "Database.h"
+#include "LocalDatabaseGuard.h"
 #include "Query.h"
 #include "Table.h"
 
@@ -12,8 +13,12 @@
 // are the names the planners' documentation uses.
 class DataModule
 {
+    // First: no database is opened before the local one is known to be this window's alone.
+    LocalDatabaseGuard m_guard;
+
 public:
-    // Connects both aliases; no table is opened yet. Throws DataError when a database cannot be reached.
+    // Connects both aliases; no table is opened yet. Throws DataError when a database cannot be reached, or the
+    // local database is the shared file or in use by another window.
     explicit DataModule(const DatabaseAliases& aliases);
 
     Database standard1;
@@ -24,7 +29,7 @@ public:
     Table Table3{standard1, QStringLiteral("Check_Results.DB"), QStringLiteral("Results_MEMBER")};
     Table Table4{standard1, QStringLiteral("Check_Kind.DB")};
     Table Table5{localDb, QStringLiteral("Check_Schedule.db")};
-    // The daily view pages through the schedule in date order.
+    // The daily view shows the schedule in date order.
     Table Table6{standard1, QStringLiteral("Check_Daily.db"), QStringLiteral("Daily_DATE")};
     Table Table7{standard1, QStringLiteral("Check_Daily.db")};
 

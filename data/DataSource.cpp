@@ -3,9 +3,13 @@
 #include "DataError.h"
 #include "Database.h"
 
+#include <QSet>
+#include <QTimer>
+
 namespace {
-constexpr int kPageRows = 200;
-}
+// Rows read together: about two screens of a grid.
+constexpr int kPageRows = 64;
+} // namespace
 
 DataSource::DataSource(Table& table, QObject* parent)
     : QAbstractTableModel(parent)
@@ -24,7 +28,7 @@ void DataSource::setColumns(QList<Column> columns)
 
 int DataSource::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_keys.size()) + (m_hasNewRow ? 1 : 0);
 }
 
 int DataSource::columnCount(const QModelIndex& parent) const
@@ -32,30 +36,87 @@ int DataSource::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-Record DataSource::recordOf(const Row& row) const
+void DataSource::keepRow(qint64 key, QVariantList values) const
 {
-    return Record(&m_table.database(), m_tableColumns, row.values, m_table.tableName());
+    m_held.insert(key, std::move(values));
+}
+
+void DataSource::readPageOf(int row) const
+{
+    const qsizetype first = row / kPageRows * kPageRows;
+    const qsizetype last = std::min(first + kPageRows, m_keys.size());
+    QList<qint64> page;
+    for (qsizetype i = first; i < last; ++i) {
+        if (!m_held.contains(m_keys.at(i)))
+            page << m_keys.at(i);
+    }
+    if (page.isEmpty())
+        return;
+    try {
+        const QStringList extras = m_extraExpressions ? m_extraExpressions() : QStringList();
+        Table::KeyedRows read = m_table.rowsWithKeys(page, extras);
+        for (const qint64 key : page)
+            keepRow(key, read.rows.value(key)); // a row deleted meanwhile by another user reads as empty
+    } catch (const DataError& error) {
+        for (const qint64 key : page)
+            keepRow(key, {});
+        // Reported once the paint that asked for the row is over.
+        if (m_pendingError.isEmpty()) {
+            m_pendingError = error.message();
+            QTimer::singleShot(0, this, [this] {
+                const QString message = std::exchange(m_pendingError, QString());
+                emit const_cast<DataSource*>(this)->errorOccurred(message);
+            });
+        }
+    }
+    m_heldPages << page;
+    while (m_held.size() > kMaxHeldRows && m_heldPages.size() > 1) {
+        for (const qint64 key : m_heldPages.takeFirst())
+            m_held.remove(key);
+    }
+}
+
+const QVariantList* DataSource::rowValues(int row) const
+{
+    if (row == m_editRow)
+        return &m_editValues;
+    if (row < 0 || row >= m_keys.size())
+        return nullptr;
+    const qint64 key = m_keys.at(row);
+    if (!m_held.contains(key))
+        readPageOf(row);
+    const auto found = m_held.constFind(key);
+    return found == m_held.cend() || found->isEmpty() ? nullptr : &*found;
 }
 
 QString DataSource::fieldText(int row, const QString& field) const
 {
-    if (row < 0 || row >= m_rows.size())
+    const QVariantList* values = rowValues(row);
+    if (!values)
         return {};
-    return recordOf(m_rows.at(row)).text(field);
+    try {
+        return Record(m_tableColumns, *values, m_table.tableName()).text(field);
+    } catch (const DataError&) {
+        return {};
+    }
+}
+
+QVariant DataSource::extraValue(int row, int extra) const
+{
+    if (row == m_editRow)
+        return {};
+    const QVariantList* values = rowValues(row);
+    const int index = m_fieldCount + extra;
+    return values && index < values->size() ? values->at(index) : QVariant();
 }
 
 QVariant DataSource::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_columns.size())
         return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
-    try {
-        return fieldText(index.row(), m_columns.at(index.column()).field);
-    } catch (const DataError&) {
-        // A column bound to a field the table lacks shows nothing rather than failing every paint.
-        return {};
-    }
+    return fieldText(index.row(), m_columns.at(index.column()).field);
 }
 
 QVariant DataSource::headerData(int section, Qt::Orientation orientation, int role) const
@@ -66,7 +127,7 @@ QVariant DataSource::headerData(int section, Qt::Orientation orientation, int ro
         return section >= 0 && section < m_columns.size() ? m_columns.at(section).title : QVariant();
     // The row indicator marks a row that is being added or edited.
     if (section == m_editRow)
-        return m_editIsNew ? QStringLiteral("*") : QStringLiteral("I");
+        return isNewRow(section) ? QStringLiteral("*") : QStringLiteral("I");
     return QString();
 }
 
@@ -82,12 +143,12 @@ Qt::ItemFlags DataSource::flags(const QModelIndex& index) const
 
 qsizetype DataSource::columnIndex(const QString& field) const
 {
-    return m_tableColumns ? m_tableColumns->indexOf(field, Qt::CaseInsensitive) : -1;
+    return m_tableColumns ? indexOfField(m_tableColumns->mid(0, m_fieldCount), field) : -1;
 }
 
 bool DataSource::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!m_editable || role != Qt::EditRole || !index.isValid() || index.row() >= m_rows.size() ||
+    if (!m_editable || role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() ||
         index.column() >= m_columns.size())
         return false;
     const int row = index.row();
@@ -108,68 +169,76 @@ bool DataSource::setData(const QModelIndex& index, const QVariant& value, int ro
     if (fieldText(row, field) == text)
         return true;
     if (m_editRow < 0) {
+        const QVariantList* stored = rowValues(row);
+        if (!stored)
+            return false;
+        m_editValues = stored->mid(0, m_fieldCount);
         m_editRow = row;
-        m_editIsNew = false;
-        m_editOriginal = m_rows.at(row).values;
         m_editedFields.clear();
         emit headerDataChanged(Qt::Vertical, row, row);
     }
-    m_rows[row].values[fieldIndex] = text;
+    m_editValues[fieldIndex] = text;
     m_editedFields.insert(m_tableColumns->at(fieldIndex));
     emit dataChanged(index, index);
     return true;
+}
+
+void DataSource::endEdit()
+{
+    const int row = m_editRow;
+    m_editRow = -1;
+    m_editValues.clear();
+    m_editedFields.clear();
+    emit headerDataChanged(Qt::Vertical, row, row);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void DataSource::post()
 {
     if (m_editRow < 0)
         return;
-    const int row = m_editRow;
-    Row& edited = m_rows[row];
     QList<FieldValue> values;
-    for (qsizetype i = 0; i < m_tableColumns->size(); ++i) {
+    for (qsizetype i = 0; i < m_fieldCount; ++i) {
         const QString& field = m_tableColumns->at(i);
         if (m_editedFields.contains(field))
-            values << FieldValue{field, edited.values.at(i).toString()};
+            values << FieldValue{field, m_editValues.at(i).toString()};
     }
-
-    if (m_editIsNew && values.isEmpty()) {
+    if (isNewRow(m_editRow) && values.isEmpty()) {
         cancel();
         return;
     }
-    if (m_editIsNew) {
-        edited.key = m_table.insertRow(values);
-        m_addedKeys.insert(edited.key.toLongLong());
-    } else if (!values.isEmpty()) {
-        m_table.updateRow(edited.key, values);
+    // The engine computes the extras afresh once the row is read again.
+    QVariantList stored = m_editValues;
+    stored.resize(m_tableColumns->size());
+    if (isNewRow(m_editRow)) {
+        const qint64 key = m_table.insertRow(values);
+        m_keys << key;
+        m_hasNewRow = false;
+        keepRow(key, stored);
+    } else {
+        const qint64 key = m_keys.at(m_editRow);
+        if (!values.isEmpty())
+            m_table.updateRow(key, values);
+        keepRow(key, stored);
     }
-    m_editRow = -1;
-    m_editIsNew = false;
-    m_editedFields.clear();
-    m_editOriginal.clear();
-    emit headerDataChanged(Qt::Vertical, row, row);
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    endEdit();
 }
 
 void DataSource::cancel()
 {
     if (m_editRow < 0)
         return;
-    const int row = m_editRow;
-    const bool wasNew = m_editIsNew;
-    m_editRow = -1;
-    m_editIsNew = false;
-    m_editedFields.clear();
-    if (wasNew) {
+    if (isNewRow(m_editRow)) {
+        const int row = m_editRow;
+        m_editRow = -1;
+        m_editValues.clear();
+        m_editedFields.clear();
         beginRemoveRows({}, row, row);
-        m_rows.removeAt(row);
+        m_hasNewRow = false;
         endRemoveRows();
-    } else {
-        m_rows[row].values = m_editOriginal;
-        emit headerDataChanged(Qt::Vertical, row, row);
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        return;
     }
-    m_editOriginal.clear();
+    endEdit();
 }
 
 int DataSource::appendNewRow()
@@ -178,106 +247,81 @@ int DataSource::appendNewRow()
     if (!m_table.isOpen() || !m_tableColumns)
         throw DataError(
             QStringLiteral("Table \"%1\": cannot add a row, the table is not open").arg(m_table.tableName()));
-    const int row = int(m_rows.size());
+    const int row = int(m_keys.size());
     beginInsertRows({}, row, row);
-    m_rows << Row{QVariant(), QVariantList(m_tableColumns->size())};
+    m_hasNewRow = true;
     m_editRow = row;
-    m_editIsNew = true;
+    m_editValues = QVariantList(m_fieldCount);
     m_editedFields.clear();
-    m_editOriginal.clear();
     endInsertRows();
     return row;
 }
 
 void DataSource::deleteRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return;
-    if (row == m_editRow && m_editIsNew) {
-        cancel();
+    if (isNewRow(row)) {
+        if (row == m_editRow)
+            cancel();
         return;
     }
-    m_table.deleteRow(m_rows.at(row).key);
+    const qint64 key = m_keys.at(row);
+    m_table.deleteRow(key);
     if (row == m_editRow) {
         m_editRow = -1;
+        m_editValues.clear();
         m_editedFields.clear();
-        m_editOriginal.clear();
     } else if (m_editRow > row) {
         --m_editRow;
     }
     beginRemoveRows({}, row, row);
-    m_rows.removeAt(row);
+    m_keys.removeAt(row);
+    m_held.remove(key);
     endRemoveRows();
-}
-
-bool DataSource::canFetchMore(const QModelIndex& parent) const
-{
-    return !parent.isValid() && !m_complete;
-}
-
-void DataSource::fetchMore(const QModelIndex& parent)
-{
-    if (parent.isValid() || m_complete)
-        return;
-    try {
-        fetchPage();
-    } catch (const DataError& error) {
-        m_complete = true;
-        emit errorOccurred(error.message());
-    }
-}
-
-void DataSource::fetchPage()
-{
-    const Table::Page page = m_table.fetchPage(m_lastPosition, kPageRows);
-    m_complete = page.complete;
-    if (page.rows.isEmpty())
-        return;
-    m_lastPosition = page.positions.last();
-
-    QList<Row> fetched;
-    fetched.reserve(page.rows.size());
-    for (qsizetype i = 0; i < page.rows.size(); ++i) {
-        if (!m_addedKeys.contains(page.positions.at(i).key.toLongLong()))
-            fetched << Row{page.positions.at(i).key, page.rows.at(i)};
-    }
-    if (fetched.isEmpty())
-        return;
-    // A new row being added stays last.
-    const bool newRowLast = m_editIsNew && m_editRow == m_rows.size() - 1;
-    const int first = int(m_rows.size()) - (newRowLast ? 1 : 0);
-    beginInsertRows({}, first, first + int(fetched.size()) - 1);
-    for (qsizetype i = 0; i < fetched.size(); ++i)
-        m_rows.insert(first + i, fetched.at(i));
-    if (newRowLast)
-        m_editRow += int(fetched.size());
-    endInsertRows();
 }
 
 void DataSource::reload()
 {
     QString failure;
     beginResetModel();
-    m_rows.clear();
-    m_lastPosition.reset();
-    m_addedKeys.clear();
+    m_keys.clear();
+    m_held.clear();
+    m_heldPages.clear();
+    m_hasNewRow = false;
     m_editRow = -1;
-    m_editIsNew = false;
+    m_editValues.clear();
     m_editedFields.clear();
-    m_editOriginal.clear();
-    m_complete = !m_table.isOpen();
     m_tableColumns.reset();
+    m_fieldCount = 0;
     if (m_table.isOpen()) {
         try {
-            m_tableColumns = std::make_shared<const QStringList>(m_table.database().columns(m_table.tableName()));
+            if (m_listsAllRows && !m_columns.isEmpty()) {
+                std::shared_ptr<const QStringList> columns;
+                const QList<QVariantList> rows = m_table.rowsOrderedBy(m_columns.first().field, &columns);
+                m_tableColumns = columns;
+                m_fieldCount = int(columns->size());
+                m_keys.reserve(rows.size());
+                for (qsizetype i = 0; i < rows.size(); ++i) {
+                    m_keys << i;
+                    m_held.insert(i, rows.at(i));
+                }
+            } else {
+                QStringList columns = m_table.database().columns(m_table.tableName());
+                m_fieldCount = int(columns.size());
+                const int extras = m_extraExpressions ? int(m_extraExpressions().size()) : 0;
+                for (int i = 1; i <= extras; ++i)
+                    columns << QStringLiteral("extra%1").arg(i);
+                m_tableColumns = std::make_shared<const QStringList>(columns);
+                m_keys = m_table.keys();
+            }
         } catch (const DataError& error) {
-            m_complete = true;
+            m_keys.clear();
+            m_held.clear();
             failure = error.message();
         }
     }
     endResetModel();
     if (!failure.isEmpty())
         emit errorOccurred(failure);
-    while (m_loadsAllRows && canFetchMore())
-        fetchMore();
 }

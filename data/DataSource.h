@@ -3,12 +3,16 @@
 #include "Table.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QSet>
+#include <functional>
 
-// Links a table to the widgets that show it: a model over the table's visible rows, read in pages as the view
-// scrolls, with a fixed list of columns. An editable source keeps one row in edit at a time and stores it when
-// it is posted; a new row left unchanged is dropped. Failures inside the model's own overrides cannot be
-// thrown through the view, so they are reported through errorOccurred.
+// Links a table to the widgets that show it: a model over the table's visible rows with a fixed list of columns.
+// A grid source knows every row's key from the moment the table opens, so its row count is true and any row can be
+// reached at once; it reads the rows around the ones shown, a page at a time, and keeps only a bounded number of
+// them. A list source (lookup lists) reads every row at once, ordered by its first column. An editable source keeps
+// one row in edit at a time and stores it when it is posted; a new row left unchanged is dropped. Failures inside
+// the model's own overrides cannot be thrown through the view, so they are reported through errorOccurred.
 class DataSource : public QAbstractTableModel
 {
     Q_OBJECT
@@ -26,8 +30,9 @@ public:
     void setColumns(QList<Column> columns);
     const QList<Column>& columns() const { return m_columns; }
     void setEditable(bool editable) { m_editable = editable; }
-    // Lookup lists need every row at once; grids read pages as they scroll.
-    void setLoadsAllRows(bool all) { m_loadsAllRows = all; }
+    void setListsAllRows(bool all) { m_listsAllRows = all; }
+    // Values the engine computes with each row (statement expressions over the table), read back by extraValue().
+    void setExtraExpressions(std::function<QStringList()> expressions) { m_extraExpressions = std::move(expressions); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,54 +40,61 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    bool canFetchMore(const QModelIndex& parent = {}) const override;
-    void fetchMore(const QModelIndex& parent = {}) override;
 
     // Adds an empty new row at the end and puts it in edit; returns its row. Posts a pending edit first.
     // Throws DataError when that post fails.
     int appendNewRow();
     // Deletes a stored row from the table (or drops the new row). Throws DataError.
     void deleteRow(int row);
-    // Stores the row in edit when it was changed, drops a new row left unchanged. Throws DataError; the row
-    // then stays in edit.
+    // Stores the row in edit when it was changed, drops a new row left unchanged. Throws DataError; the row then
+    // stays in edit with the values typed.
     void post();
     // Forgets the row in edit: an edited row gets its stored values back, a new row goes.
     void cancel();
     bool isEditing() const { return m_editRow >= 0; }
+    // Whether the row in edit holds values typed since it went into edit.
+    bool isModified() const { return !m_editedFields.isEmpty(); }
     int editRow() const { return m_editRow; }
+    bool isNewRow(int row) const { return m_hasNewRow && row == int(m_keys.size()); }
 
-    // The text of any field of a loaded row, read by the data layer's rules.
+    // The text of any field of a row, read by the data layer's rules; empty text for a row that cannot be read.
     QString fieldText(int row, const QString& field) const;
+    // The value of an extra expression for a row; null when unknown (a new or edited row, or a failed read).
+    QVariant extraValue(int row, int extra) const;
+
+    // How many rows' values are held at most, whatever the size of the view, and how many are held now.
+    static constexpr int kMaxHeldRows = 4096;
+    int heldRows() const { return int(m_held.size()); }
 
 signals:
     void errorOccurred(const QString& message);
 
 private:
-    struct Row
-    {
-        QVariant key; // null for a new row not stored yet
-        QVariantList values;
-    };
-
     void reload();
-    void fetchPage();
+    // The values of a row, reading its page when it is not held; nullptr when it cannot be read.
+    const QVariantList* rowValues(int row) const;
+    void readPageOf(int row) const;
+    void keepRow(qint64 key, QVariantList values) const;
     qsizetype columnIndex(const QString& field) const;
-    Record recordOf(const Row& row) const;
+    void endEdit();
 
     Table& m_table;
     QList<Column> m_columns;
     bool m_editable = false;
-    bool m_loadsAllRows = false;
+    bool m_listsAllRows = false;
+    std::function<QStringList()> m_extraExpressions;
 
-    std::shared_ptr<const QStringList> m_tableColumns;
-    QList<Row> m_rows;
-    std::optional<Table::Position> m_lastPosition;
-    bool m_complete = true;
-    // Rows added through this source are already shown; a later page must not bring them again.
-    QSet<qlonglong> m_addedKeys;
+    std::shared_ptr<const QStringList> m_tableColumns; // the table's fields, then the extras
+    int m_fieldCount = 0;
+    QList<qint64> m_keys; // every stored row of the view, in its order
+    bool m_hasNewRow = false;
+
+    // Rows read, by key, and the order in which their pages came, so that the oldest go first.
+    mutable QHash<qint64, QVariantList> m_held;
+    mutable QList<QList<qint64>> m_heldPages;
+    mutable QString m_pendingError;
 
     int m_editRow = -1;
-    bool m_editIsNew = false;
-    QVariantList m_editOriginal;
+    QVariantList m_editValues;
     QSet<QString> m_editedFields;
 };

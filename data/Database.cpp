@@ -1,17 +1,34 @@
 #include "Database.h"
 
-#include "DataError.h"
 #include "DateText.h"
+#include "DiskSpace.h"
+#include "Record.h"
 #include "SqlScript.h"
 
 #include <QAtomicInt>
 #include <QDir>
-#include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
+#include <sqlite3.h>
 
 namespace {
+
+const QString kLocalDb = QStringLiteral("Local_DB");
+const QString kPreScheduleTable = QStringLiteral("Check_Schedule");
+const QStringList kPreScheduleFields{QStringLiteral("Temp_MEMBER"), QStringLiteral("Temp_EQMT"),
+                                     QStringLiteral("Temp_ITEM"), QStringLiteral("Temp_DATE")};
+// On a server the daily schedule carries its own key for grid edits; SQLite rows have their rowid.
+const QString kServerRowKey = QStringLiteral("Daily_KEY");
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteIoError = 10;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteCantOpen = 14;
 
 QString nextConnectionName(const QString& alias)
 {
@@ -19,44 +36,81 @@ QString nextConnectionName(const QString& alias)
     return QStringLiteral("inspection-planner/%1/%2").arg(alias).arg(counter.fetchAndAddRelaxed(1));
 }
 
-QString schemaResource(const QString& alias)
-{
-    return QStringLiteral(":/schema/%1.sql").arg(alias);
-}
-
 bool isLocalAlias(const QString& alias)
 {
-    return alias == QLatin1String("Local_DB");
+    return alias == kLocalDb;
+}
+
+// FNV-1a: a key that stays the same on every desktop and in every version.
+qint64 stableKey(const QString& text)
+{
+    quint64 hash = 14695981039346656037ull;
+    for (const char byte : text.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 1099511628211ull;
+    }
+    return qint64(hash);
+}
+
+int sqliteCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code & 0xff : -1;
+}
+
+QString quoteName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
 }
 
 } // namespace
 
+// Waits for another connection's lock in short sleeps, so that an observer can keep the window alive and stop.
+struct Database::BusyWait
+{
+    int timeoutMs = 0;
+    const WaitObserver* observer = nullptr;
+    QElapsedTimer timer;
+    bool stopped = false;
+
+    static int handler(void* context, int count)
+    {
+        auto* wait = static_cast<BusyWait*>(context);
+        if (count == 0) {
+            wait->timer.start();
+            wait->stopped = false;
+        }
+        const qint64 waited = wait->timer.elapsed();
+        if (waited >= wait->timeoutMs)
+            return 0;
+        if (*wait->observer && !(*wait->observer)(int(waited))) {
+            wait->stopped = true;
+            return 0;
+        }
+        QThread::msleep(count < 10 ? 1 : 10);
+        return 1;
+    }
+};
+
 Database::Database(const AliasConfig& config)
     : m_config(config)
+    , m_engine(config.driver == Driver::Postgresql ? Engine::Postgresql : Engine::Sqlite)
     , m_connectionName(nextConnectionName(config.alias))
 {
-    const QFileInfo file(config.path);
-    if (!file.exists()) {
-        if (!config.createIfMissing)
-            fail(QStringLiteral("database file \"%1\" does not exist").arg(config.path), {});
-        if (!QDir().mkpath(file.absolutePath()))
-            fail(QStringLiteral("cannot create the folder \"%1\"").arg(file.absolutePath()), {});
+    try {
+        connect();
+        if (isLocalAlias(m_config.alias))
+            checkLocalTable();
+        setUp();
+    } catch (...) {
+        m_statements.clear();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw;
     }
-
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(config.path);
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(config.busyTimeoutMs));
-    if (!m_db.open())
-        fail(QStringLiteral("cannot open \"%1\"").arg(config.path), m_db.lastError().text());
-
-    applySettings();
-    // The embedded default and the local working table are ours to create; a configured shared file is not.
-    if (config.createIfMissing || isLocalAlias(config.alias)) {
-        const auto script = SqlScript::fromResource(schemaResource(config.alias));
-        for (const auto& sql : script)
-            execute(sql);
-    }
-    loadColumnTypes();
 }
 
 Database::~Database()
@@ -67,8 +121,94 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void Database::applySettings()
+QString Database::location() const
 {
+    if (m_engine == Engine::Sqlite)
+        return m_config.path;
+    return QStringLiteral("PostgreSQL server %1:%2, database \"%3\", user \"%4\"")
+        .arg(m_config.host)
+        .arg(m_config.port)
+        .arg(m_config.database, m_config.user);
+}
+
+void Database::connect()
+{
+    if (m_engine == Engine::Sqlite)
+        openSqlite();
+    else
+        openPostgresql();
+}
+
+void Database::openSqlite()
+{
+    const QFileInfo file(m_config.path);
+    if (!file.exists()) {
+        if (!m_config.createIfMissing)
+            fail(QStringLiteral("the database file does not exist"));
+        if (!QDir().mkpath(file.absolutePath()))
+            fail(QStringLiteral("cannot create the folder \"%1\"").arg(file.absolutePath()));
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    m_db.setDatabaseName(m_config.path);
+    if (!m_db.open())
+        fail(QStringLiteral("cannot open the database file"), m_db.lastError());
+
+    const QVariant handle = m_db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        m_busyWait = std::make_unique<BusyWait>();
+        m_busyWait->timeoutMs = m_config.busyTimeoutMs;
+        m_busyWait->observer = &m_waitObserver;
+        sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.constData()), &BusyWait::handler,
+                             m_busyWait.get());
+    }
+    // Reading the schema fails at once on a file that is no database or is damaged.
+    select(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+}
+
+void Database::openPostgresql()
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    m_db.setHostName(m_config.host);
+    m_db.setPort(m_config.port);
+    m_db.setDatabaseName(m_config.database);
+    m_db.setUserName(m_config.user);
+    // No password here: libpq reads it from PGPASSWORD or the password file. A short connect timeout and
+    // keepalives make an unreachable or vanished server an error within seconds rather than a hang.
+    QStringList options{QStringLiteral("connect_timeout=5"), QStringLiteral("keepalives=1"),
+                        QStringLiteral("keepalives_idle=10"), QStringLiteral("keepalives_interval=5"),
+                        QStringLiteral("keepalives_count=3"), QStringLiteral("application_name=inspection-planner")};
+    if (!m_config.sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + m_config.sslMode;
+    if (!m_config.schema.isEmpty())
+        options << QStringLiteral("options=-csearch_path=") + m_config.schema;
+    m_db.setConnectOptions(options.join(u';'));
+    if (!m_db.open())
+        fail(QStringLiteral("cannot connect"), m_db.lastError());
+    // Lock waits end as they do on SQLite, after the busy timeout.
+    execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
+}
+
+void Database::checkLocalTable()
+{
+    if (!hasTable(kPreScheduleTable))
+        return;
+    const QStringList present = columns(kPreScheduleTable);
+    for (const auto& field : kPreScheduleFields) {
+        if (!present.contains(field, Qt::CaseInsensitive))
+            fail(QStringLiteral("the table \"%1\" has no field \"%2\"").arg(kPreScheduleTable, field));
+    }
+}
+
+void Database::setUp()
+{
+    if (m_engine == Engine::Postgresql)
+        return;
+    // The embedded default and the local working table are ours to create; a configured shared file is not.
+    if (m_config.createIfMissing || isLocalAlias(m_config.alias)) {
+        for (const auto& sql : SqlScript::fromResource(QStringLiteral(":/schema/%1.sql").arg(m_config.alias)))
+            execute(sql);
+        m_tables.clear();
+    }
     if (isLocalAlias(m_config.alias)) {
         execute(QStringLiteral("PRAGMA journal_mode=WAL"));
     } else {
@@ -76,42 +216,89 @@ void Database::applySettings()
         // every commit durable before another desktop reads it.
         execute(QStringLiteral("PRAGMA synchronous=FULL"));
     }
-    execute(QStringLiteral("PRAGMA busy_timeout=%1").arg(m_config.busyTimeoutMs));
 }
 
-void Database::loadColumnTypes()
+void Database::reconnect()
 {
-    m_tableColumns.clear();
-    m_dateColumns.clear();
-    const auto tables = select(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"), {});
-    for (const auto& table : tables.rows) {
-        const QString name = table.value(0).toString();
-        const auto info = select(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {name});
-        QStringList names;
-        for (const auto& column : info.rows) {
-            const QString columnName = column.value(0).toString();
-            names << columnName;
-            if (column.value(1).toString().contains(QLatin1String("DATE"), Qt::CaseInsensitive) ||
-                columnName.compare(QLatin1String("Results_DATE"), Qt::CaseInsensitive) == 0) {
-                m_dateColumns.insert(columnName.toLower());
-                detectDateForm(name, columnName);
-            }
-        }
-        m_tableColumns.insert(name.toLower(), names);
+    m_statements.clear();
+    m_db.close();
+    m_connectionBroken = false;
+    m_inTransaction = false;
+    if (!m_db.open())
+        fail(QStringLiteral("cannot connect again"), m_db.lastError());
+    if (m_engine == Engine::Postgresql)
+        execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
+}
+
+bool Database::isConnectionLost(const QSqlError& error) const
+{
+    if (m_engine != Engine::Postgresql)
+        return false;
+    const QString state = error.nativeErrorCode();
+    if (error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
+        state == QLatin1String("57P01") || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return true;
+    const QString text = error.text();
+    for (const auto* sign : {"server closed the connection", "no connection to the server", "terminating connection",
+                             "connection to server", "could not receive data", "could not send data"}) {
+        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
     }
+    return false;
 }
 
-void Database::detectDateForm(const QString& table, const QString& column)
+DataError::Kind Database::kindOf(const QSqlError& error) const
 {
-    const auto sample =
-        select(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%1\" IS NOT NULL LIMIT 1").arg(column, table), {});
-    if (!sample.rows.isEmpty() && DateText::tryParse(sample.rows.first().value(0).toString()))
-        m_datesAsDateText = true;
+    if (m_engine == Engine::Sqlite) {
+        if (m_busyWait && m_busyWait->stopped) {
+            m_busyWait->stopped = false;
+            return DataError::Kind::Stopped;
+        }
+        switch (sqliteCode(error)) {
+        case kSqliteBusy:
+        case kSqliteLocked:
+            return DataError::Kind::Busy;
+        case kSqliteFull:
+            return DataError::Kind::DiskFull;
+        case kSqliteReadOnly:
+            return DataError::Kind::ReadOnly;
+        case kSqliteIoError:
+        case kSqliteCantOpen:
+            return DiskSpace::isNearlyFull(m_config.path) ? DataError::Kind::DiskFull : DataError::Kind::General;
+        default:
+            return DataError::Kind::General;
+        }
+    }
+    if (isConnectionLost(error))
+        return DataError::Kind::ConnectionLost;
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("42501"))
+        return DataError::Kind::PermissionDenied;
+    if (state == QLatin1String("55P03"))
+        return DataError::Kind::Busy;
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
+        return DataError::Kind::Serialization;
+    if (state == QLatin1String("53100"))
+        return DataError::Kind::DiskFull;
+    if (state == QLatin1String("25006"))
+        return DataError::Kind::ReadOnly;
+    return DataError::Kind::General;
 }
 
-void Database::fail(const QString& what, const QString& engineText) const
+void Database::fail(const QString& what, const QSqlError& error) const
 {
-    throw DataError(QStringLiteral("Database \"%1\": %2").arg(m_config.alias, what), engineText);
+    const DataError::Kind kind = kindOf(error);
+    QString engineText = error.text().trimmed();
+    if (kind == DataError::Kind::DiskFull)
+        engineText += QStringLiteral(" (the disk is full)");
+    if (kind == DataError::Kind::Stopped)
+        engineText = QStringLiteral("the wait for another user's lock was stopped");
+    fail(what, engineText, kind);
+}
+
+void Database::fail(const QString& what, const QString& engineText, DataError::Kind kind) const
+{
+    throw DataError(QStringLiteral("Database \"%1\" (%2): %3").arg(m_config.alias, location(), what), engineText, kind);
 }
 
 QSqlQuery& Database::statement(const QString& sql)
@@ -121,121 +308,310 @@ QSqlQuery& Database::statement(const QString& sql)
         return *found;
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), query.lastError().text());
+    if (!query.prepare(sql)) {
+        const QSqlError error = query.lastError();
+        if (isConnectionLost(error))
+            throw error;
+        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
+    }
     return *m_statements.insert(sql, std::move(query));
 }
 
-void Database::run(QSqlQuery& query, const QString& sql, const QVariantList& values)
+void Database::run(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& done)
 {
-    for (qsizetype i = 0; i < values.size(); ++i)
-        query.bindValue(int(i), values.at(i));
-    if (!query.exec()) {
-        const QString engineText = query.lastError().text();
-        query.finish();
-        fail(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), engineText);
+    // A connection lost between two commands is made again once; one lost inside a transaction is an error, since
+    // the server has dropped what the transaction did.
+    for (int attempt = 0;; ++attempt) {
+        if (m_connectionBroken && !m_inTransaction)
+            reconnect();
+        QSqlError error;
+        const auto finish = [&](QSqlQuery& query, bool executed) {
+            if (executed)
+                done(query);
+            error = query.lastError();
+            query.finish();
+        };
+        try {
+            if (m_engine == Engine::Postgresql && values.isEmpty()) {
+                // The server prepares only statements that read or change rows; SET, BEGIN and the schema's
+                // statements run as they are.
+                QSqlQuery query(m_db);
+                query.setForwardOnly(true);
+                finish(query, query.exec(sql));
+            } else {
+                QSqlQuery& query = statement(sql);
+                for (qsizetype i = 0; i < values.size(); ++i)
+                    query.bindValue(int(i), values.at(i));
+                finish(query, query.exec());
+            }
+        } catch (const QSqlError& lost) {
+            error = lost;
+        }
+        if (!error.isValid())
+            return;
+        if (isConnectionLost(error)) {
+            m_connectionBroken = true;
+            if (!m_inTransaction && attempt == 0)
+                continue;
+            m_inTransaction = false;
+        }
+        fail(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), error);
     }
 }
 
 ResultSet Database::select(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery& query = statement(sql);
-    run(query, sql, values);
-
-    const QSqlRecord record = query.record();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-
     ResultSet result;
-    result.columns = std::make_shared<const QStringList>(names);
-    const int count = record.count();
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row << query.value(i);
-        result.rows << row;
-    }
-    const bool failed = query.lastError().isValid();
-    const QString engineText = query.lastError().text();
-    // Finishing releases the engine's read lock: no statement stays open between two reads.
-    query.finish();
-    if (failed)
-        fail(QStringLiteral("reading the rows of \"%1\" failed").arg(sql.simplified()), engineText);
+    run(sql, values, [&](QSqlQuery& query) {
+        const QSqlRecord record = query.record();
+        QStringList names;
+        for (int i = 0; i < record.count(); ++i)
+            names << record.fieldName(i);
+        result.columns = std::make_shared<const QStringList>(names);
+        const int count = record.count();
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(count);
+            for (int i = 0; i < count; ++i)
+                row << query.value(i);
+            result.rows << row;
+        }
+    });
     return result;
+}
+
+void Database::forEachRow(const QString& sql, const QVariantList& values,
+                          const std::function<void(const QSqlQuery&)>& row)
+{
+    run(sql, values, [&](QSqlQuery& query) {
+        while (query.next())
+            row(query);
+    });
 }
 
 int Database::execute(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery& query = statement(sql);
-    run(query, sql, values);
-    const int changed = query.numRowsAffected();
-    query.finish();
+    int changed = 0;
+    run(sql, values, [&](QSqlQuery& query) { changed = query.numRowsAffected(); });
     return changed;
 }
 
 void Database::prepare(const QString& sql)
 {
-    statement(sql);
+    try {
+        statement(sql);
+    } catch (const QSqlError& error) {
+        m_connectionBroken = true;
+        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
+    }
 }
 
-QVariant Database::insert(const QString& sql, const QVariantList& values)
+qint64 Database::insert(const QString& table, const QString& sql, const QVariantList& values)
 {
-    QSqlQuery& query = statement(sql);
-    run(query, sql, values);
-    const QVariant key = query.lastInsertId();
-    query.finish();
+    qint64 key = 0;
+    if (m_engine == Engine::Sqlite) {
+        run(sql, values, [&](QSqlQuery& query) { key = query.lastInsertId().toLongLong(); });
+    } else {
+        run(sql + QStringLiteral(" RETURNING ") + rowKey(table), values, [&](QSqlQuery& query) {
+            if (query.next())
+                key = query.value(0).toLongLong();
+        });
+    }
     return key;
+}
+
+const Database::TableInfo* Database::tableInfo(const QString& table)
+{
+    const QString lower = table.toLower();
+    if (const auto found = m_tables.constFind(lower); found != m_tables.cend())
+        return &*found;
+
+    TableInfo info;
+    if (m_engine == Engine::Sqlite) {
+        const auto named = select(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                                                 "AND name = ? COLLATE NOCASE"),
+                                  {table});
+        if (named.rows.isEmpty())
+            return nullptr;
+        info.name = named.rows.first().first().toString();
+        for (const auto& column : select(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {info.name}).rows)
+            info.columns << column.first().toString();
+    } else {
+        const auto named = select(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                 "WHERE table_schema = current_schema() AND lower(table_name) = ?"),
+                                  {lower});
+        if (named.rows.isEmpty())
+            return nullptr;
+        info.name = named.rows.first().first().toString();
+        for (const auto& column :
+             select(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                   "current_schema() AND table_name = ? ORDER BY ordinal_position"),
+                    {info.name})
+                 .rows)
+            info.columns << column.first().toString();
+    }
+    return &*m_tables.insert(lower, info);
 }
 
 bool Database::hasTable(const QString& table)
 {
-    if (!m_tableColumns.contains(table.toLower()))
-        loadColumnTypes();
-    return m_tableColumns.contains(table.toLower());
+    return tableInfo(table) != nullptr;
 }
 
 QStringList Database::columns(const QString& table)
 {
-    if (!hasTable(table))
+    const TableInfo* info = tableInfo(table);
+    if (!info)
         fail(QStringLiteral("cannot open table \"%1\"").arg(table), QStringLiteral("no such table"));
-    return m_tableColumns.value(table.toLower());
+    return info->columns;
 }
 
-bool Database::isDateColumn(const QString& column) const
+QString Database::quotedTable(const QString& table)
 {
-    return m_dateColumns.contains(column.toLower());
+    const TableInfo* info = tableInfo(table);
+    if (!info)
+        fail(QStringLiteral("cannot open table \"%1\"").arg(table), QStringLiteral("no such table"));
+    return quoteName(info->name);
+}
+
+QString Database::quotedField(const QString& table, const QString& field)
+{
+    const QStringList present = columns(table);
+    const qsizetype index = indexOfField(present, field.trimmed());
+    if (index < 0)
+        fail(QStringLiteral("table \"%1\" has no field \"%2\"").arg(table, field));
+    return quoteName(present.at(index));
+}
+
+QString Database::rowKey(const QString& table)
+{
+    if (m_engine == Engine::Sqlite)
+        return QStringLiteral("rowid");
+    const QStringList present = columns(table);
+    const qsizetype index = indexOfField(present, kServerRowKey);
+    if (index < 0) {
+        fail(QStringLiteral("table \"%1\" has no key field \"%2\" for editing its rows").arg(table, kServerRowKey));
+    }
+    return quoteName(present.at(index));
+}
+
+bool Database::isDateField(const QString& field)
+{
+    return field.trimmed().compare(QLatin1String("Results_DATE"), Qt::CaseInsensitive) == 0;
 }
 
 QVariant Database::storedDate(QDate date) const
 {
-    return m_datesAsDateText ? DateText::format(date) : date.toString(Qt::ISODate);
-}
-
-std::optional<QDate> Database::readStoredDate(const QVariant& value) const
-{
-    if (value.metaType().id() == QMetaType::QDate)
-        return value.toDate();
-    // SQLite keeps dates as ISO text, possibly with a time of day after them.
-    const QString text = value.toString().trimmed();
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    if (date.isValid() && (text.size() == 10 || text.at(10) == u' ' || text.at(10) == u'T'))
+    if (m_engine == Engine::Postgresql)
         return date;
-    return DateText::tryParse(text);
+    return date.toString(Qt::ISODate);
 }
 
-void Database::begin(Lock lock)
+QString Database::isCommonDay(const QString& column) const
 {
-    execute(lock == Lock::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (m_engine == Engine::Postgresql)
+        return QStringLiteral("(%1 IS NOT NULL)").arg(column);
+    // ISO or date text, zero-padded, naming a real day (date() moves 2011-02-30 on to March).
+    return QStringLiteral("((%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' OR "
+                          "%1 GLOB '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]') AND "
+                          "date(replace(%1, '/', '-')) = replace(%1, '/', '-'))")
+        .arg(column);
+}
+
+QString Database::isUncommonDay(const QString& column) const
+{
+    if (m_engine == Engine::Postgresql)
+        return QStringLiteral("FALSE");
+    return QStringLiteral("(NOT %2 AND trim(%1) <> '')").arg(column, isCommonDay(column));
+}
+
+QString Database::commonDay(const QString& column) const
+{
+    if (m_engine == Engine::Postgresql)
+        return column;
+    return QStringLiteral("replace(%1, '/', '-')").arg(column);
+}
+
+QVariant Database::commonDayValue(QDate date) const
+{
+    return storedDate(date);
+}
+
+QDate Database::dayOfCommon(const QVariant& value) const
+{
+    if (m_engine == Engine::Postgresql)
+        return value.toDate();
+    return QDate::fromString(value.toString(), Qt::ISODate);
+}
+
+QString Database::isPaddedDateText(const QString& column) const
+{
+    if (m_engine == Engine::Postgresql)
+        return QStringLiteral("(%1 ~ '^[0-9]{4}/[0-9]{2}/[0-9]{2}$')").arg(column);
+    return QStringLiteral("(%1 GLOB '[0-9][0-9][0-9][0-9]/[0-9][0-9]/[0-9][0-9]' AND "
+                          "date(replace(%1, '/', '-')) = replace(%1, '/', '-'))")
+        .arg(column);
+}
+
+QString Database::commonDayAsDateText(const QString& column) const
+{
+    if (m_engine == Engine::Postgresql)
+        return QStringLiteral("to_char(%1, 'YYYY/MM/DD')").arg(column);
+    return QStringLiteral("replace(%1, '-', '/')").arg(column);
+}
+
+void Database::begin(Access access)
+{
+    if (m_engine == Engine::Sqlite) {
+        execute(access == Access::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    } else {
+        execute(access == Access::Write ? QStringLiteral("BEGIN")
+                                        : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    }
+    m_inTransaction = true;
 }
 
 void Database::commit()
 {
-    execute(QStringLiteral("COMMIT"));
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (const DataError&) {
+        m_inTransaction = false;
+        throw;
+    }
+    m_inTransaction = false;
 }
 
 void Database::rollback()
 {
+    m_inTransaction = false;
+    if (m_connectionBroken)
+        return;
     execute(QStringLiteral("ROLLBACK"));
+}
+
+void Database::lockFor(const QString& change)
+{
+    if (m_engine == Engine::Sqlite)
+        return; // the write transaction holds the file's write lock already
+    const qint64 key = stableKey(change);
+    waitForLock(QStringLiteral("pg_try_advisory_xact_lock"), [&] {
+        const ResultSet taken = select(QStringLiteral("SELECT pg_try_advisory_xact_lock(?)"), {key});
+        return !taken.rows.isEmpty() && taken.rows.first().first().toBool();
+    });
+}
+
+void Database::waitForLock(const QString& what, const std::function<bool()>& tryOnce)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!tryOnce()) {
+        if (waited.elapsed() >= m_config.busyTimeoutMs) {
+            fail(QStringLiteral("%1 waited %2 ms for another user").arg(what).arg(m_config.busyTimeoutMs),
+                 QStringLiteral("the lock is held by another user"), DataError::Kind::Busy);
+        }
+        if (m_waitObserver && !m_waitObserver(int(waited.elapsed())))
+            fail(what, QStringLiteral("the wait for another user's lock was stopped"), DataError::Kind::Stopped);
+        QThread::msleep(20);
+    }
 }

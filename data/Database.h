@@ -1,16 +1,18 @@
 #pragma once
 
 #include "AliasConfig.h"
+#include "DataError.h"
 
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
-#include <optional>
+
+class QSqlError;
 
 // The rows a statement yielded, read completely so that no statement stays open on the database.
 struct ResultSet
@@ -19,68 +21,122 @@ struct ResultSet
     QList<QVariantList> rows;
 };
 
-// One open database behind an alias. Every statement is prepared once per text and reused; every failure is a
-// DataError naming the alias and the statement. Engine differences (date storage, row keys, locking) stay here.
+// Told while a statement waits for another user's lock; returning false stops the wait, and the statement then
+// fails with DataError::Kind::Stopped.
+using WaitObserver = std::function<bool(int waitedMs)>;
+
+// One open database behind an alias, on SQLite or PostgreSQL. Every statement is prepared once per text and
+// reused; every failure is a DataError naming the alias, where it lives and the statement. The differences between
+// the engines (names, row keys, dates, locking, lost connections) stay here.
 class Database
 {
 public:
-    // Connects to the alias's database. Throws DataError when a configured file is missing or cannot be opened.
+    enum class Engine
+    {
+        Sqlite,
+        Postgresql,
+    };
+
+    // Connects to the alias's database and checks it before changing anything in it; then sets it up (the local
+    // working table, the embedded default's tables). Throws DataError when a configured file is missing, cannot be
+    // opened or read, or the server cannot be reached.
     explicit Database(const AliasConfig& config);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const QString& alias() const { return m_config.alias; }
+    const AliasConfig& config() const { return m_config; }
+    Engine engine() const { return m_engine; }
+    // Where the data lives: the file, or the server, database and role.
+    QString location() const;
 
     // Runs a statement with positional values ("?") and reads all its rows. Throws DataError.
     ResultSet select(const QString& sql, const QVariantList& values);
-
+    // Runs a statement and hands each row to a callback without keeping it. Throws DataError.
+    void forEachRow(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& row);
     // Runs a statement that yields no rows; returns the number of rows it changed. Throws DataError.
     int execute(const QString& sql, const QVariantList& values = {});
-
     // Checks that the engine accepts a statement without running it. Throws DataError.
     void prepare(const QString& sql);
+    // Runs an insert into a table and returns the key of the new row. Throws DataError.
+    qint64 insert(const QString& table, const QString& sql, const QVariantList& values);
 
-    // Runs an insert and returns the key of the new row. Throws DataError.
-    QVariant insert(const QString& sql, const QVariantList& values);
-
-    // The expression that identifies a row of any table for updates, deletes and paging.
-    QString rowKeyExpression() const { return QStringLiteral("rowid"); }
-
-    // Whether the table exists; the column names of a table (throws DataError naming the table when absent).
+    // The tables, by the names the planners use ("Check_Daily"); only tables asked for by name are ever looked
+    // at. columns() and quoted names throw DataError naming the table when it does not exist.
     bool hasTable(const QString& table);
     QStringList columns(const QString& table);
+    QString quotedTable(const QString& table);
+    QString quotedField(const QString& table, const QString& field);
+    // The expression that identifies a row of the table for updates, deletes and paging.
+    QString rowKey(const QString& table);
 
-    // Whether a column holds dates: columns declared as dates, and the results' date however it is declared.
-    // Dates are stored as ISO text, or as date text where the file already keeps them so.
-    bool isDateColumn(const QString& column) const;
+    // The one date field stored as a date; every other field holds text.
+    static bool isDateField(const QString& field);
+    // A date as the engine stores it in a date field.
     QVariant storedDate(QDate date) const;
-    std::optional<QDate> readStoredDate(const QVariant& value) const;
+    // Statement pieces for date fields, for set-based statements that compare calendar days inside the engine.
+    // A value "in the common form" is one the engine compares as a day; other values need the one rule in C++.
+    QString isCommonDay(const QString& column) const;
+    QString isUncommonDay(const QString& column) const; // neither common nor blank
+    QString commonDay(const QString& column) const;     // comparable and ordered as days
+    QVariant commonDayValue(QDate date) const;
+    QDate dayOfCommon(const QVariant& value) const;
+    // The same for a text field holding date texts: whether it holds a zero-padded date text, and the date text of
+    // a date field's common value, so that the two compare as text.
+    QString isPaddedDateText(const QString& column) const;
+    QString commonDayAsDateText(const QString& column) const;
 
-    // Transactions. An immediate one takes the write lock at once, so that a check-then-append cannot interleave
-    // with another writer; it waits up to the busy timeout for that lock. Throw DataError.
-    enum class Lock
+    // Transactions. A read transaction is one consistent snapshot; a write transaction takes the write lock at
+    // once (SQLite) so that a check-then-append cannot interleave with another writer. Throw DataError.
+    enum class Access
     {
-        Deferred,
-        Immediate,
+        Read,
+        Write,
     };
-    void begin(Lock lock);
+    void begin(Access access);
     void commit();
     void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+    // Serialises the writers of one kind of change (saving the pre-schedule) across desktops, until the end of
+    // the write transaction. Throws DataError.
+    void lockFor(const QString& change);
+
+    // Watches waits for other users' locks; without an observer a statement waits up to the busy timeout.
+    void setWaitObserver(WaitObserver observer) { m_waitObserver = std::move(observer); }
 
 private:
+    struct TableInfo
+    {
+        QString name; // as the engine stores it
+        QStringList columns;
+    };
+
+    void connect();
+    void openSqlite();
+    void openPostgresql();
+    void checkLocalTable();
+    void setUp();
+    void reconnect();
+    const TableInfo* tableInfo(const QString& table);
     QSqlQuery& statement(const QString& sql);
-    void run(QSqlQuery& query, const QString& sql, const QVariantList& values);
-    void applySettings();
-    void loadColumnTypes();
-    void detectDateForm(const QString& table, const QString& column);
-    [[noreturn]] void fail(const QString& what, const QString& engineText) const;
+    void run(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& done);
+    bool isConnectionLost(const QSqlError& error) const;
+    DataError::Kind kindOf(const QSqlError& error) const;
+    [[noreturn]] void fail(const QString& what, const QSqlError& error) const;
+    [[noreturn]] void fail(const QString& what, const QString& engineText = {},
+                           DataError::Kind kind = DataError::Kind::General) const;
+    void waitForLock(const QString& sql, const std::function<bool()>& tryOnce);
 
     AliasConfig m_config;
+    Engine m_engine;
     QString m_connectionName;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_statements;
-    QHash<QString, QStringList> m_tableColumns; // by lower-case table name
-    QSet<QString> m_dateColumns;                // lower-case column names
-    bool m_datesAsDateText = false;
+    QHash<QString, TableInfo> m_tables; // by lower-case name
+    bool m_inTransaction = false;
+    bool m_connectionBroken = false;
+    WaitObserver m_waitObserver;
+    struct BusyWait;
+    std::unique_ptr<BusyWait> m_busyWait;
 };

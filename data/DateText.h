@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 // The date text through which dates travel between the window, the pre-schedule and the daily schedule:
-// four-digit year, two-digit month and day, separated by "/" (Traditional Chinese (Taiwan) conventions).
+// four-digit year, two-digit month and day, separated by "/" (Traditional Chinese (Taiwan) conventions); and the
+// one rule by which a stored value counts as a calendar date, whatever tool wrote it.
 namespace DateText {
 
 // "yyyy/mm/dd" for a valid date.
@@ -17,5 +19,26 @@ std::optional<QDate> tryParse(const QString& text);
 
 // As tryParse; throws DataError quoting the text when it is not a date.
 QDate parse(const QString& text);
+
+// What a stored value says about the calendar day, however other tools wrote it.
+enum class StoredDay
+{
+    None,   // null, empty or blank: no date at all
+    Day,    // a calendar day
+    NotDay, // something else
+};
+struct StoredDate
+{
+    StoredDay kind = StoredDay::None;
+    QDate day;
+};
+
+// The one rule for a stored date: a date value, or text that, trimmed, is year-month-day with "-" or "/" (four-digit
+// year, one- or two-digit month and day), optionally followed by "T" or a space and a time of day
+// ("H:MM[:SS[.fff]]", optionally "Z" or "+HH[:]MM"), naming a real calendar day. The time of day is ignored.
+StoredDate readStored(const QVariant& value);
+
+// The calendar day of a stored value, when it has one.
+std::optional<QDate> storedDay(const QVariant& value);
 
 } // namespace DateText

@@ -3,6 +3,8 @@
 #include "DataError.h"
 #include "Database.h"
 
+#include <QSqlRecord>
+
 Query::Query(Database& database, QString name)
     : m_database(database)
     , m_name(std::move(name))
@@ -85,6 +87,28 @@ void Query::open()
     m_position = 0;
 }
 
+void Query::forEachRow(const std::function<void(const Record& row)>& row)
+{
+    close();
+    if (m_lines.isEmpty())
+        throw DataError(QStringLiteral("%1: no statement to run").arg(describe()));
+    std::shared_ptr<const QStringList> columns;
+    m_database.forEachRow(m_parameters.positionalSql, boundValues(), [&](const QSqlQuery& query) {
+        if (!columns) {
+            const QSqlRecord record = query.record();
+            QStringList names;
+            for (int i = 0; i < record.count(); ++i)
+                names << record.fieldName(i);
+            columns = std::make_shared<const QStringList>(names);
+        }
+        QVariantList values;
+        values.reserve(columns->size());
+        for (int i = 0; i < columns->size(); ++i)
+            values << query.value(i);
+        row(Record(columns, std::move(values), m_name));
+    });
+}
+
 void Query::close()
 {
     m_active = false;
@@ -127,5 +151,5 @@ Record Query::row() const
         throw DataError(QStringLiteral("%1: the query is not open").arg(describe()));
     // Past the end the cursor stays on the last row, as a dataset at its end does.
     const int index = std::min(m_position, recordCount() - 1);
-    return Record(&m_database, m_result.columns, index >= 0 ? m_result.rows.at(index) : QVariantList(), m_name);
+    return Record(m_result.columns, index >= 0 ? m_result.rows.at(index) : QVariantList(), m_name);
 }

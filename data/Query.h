@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 // A statement component: its text is a list of lines, cleared and rebuilt before each use, with named
 // parameters bound by name. Opening runs it and reads its rows completely; the cursor then walks them.
@@ -33,6 +34,9 @@ public:
     // parameter has no value or the engine rejects the statement.
     void open();
     void close();
+    // Runs the statement and hands its rows to a callback one by one, holding none of them: for statements whose
+    // rows may not fit in memory. The query stays closed. Throws DataError as open(), or what the callback throws.
+    void forEachRow(const std::function<void(const Record& row)>& row);
     bool isActive() const { return m_active; }
 
     // For statements that yield no rows. Throw DataError as open().

@@ -7,66 +7,89 @@
 #include <cmath>
 #include <limits>
 
-Record::Record(const Database* database, std::shared_ptr<const QStringList> columns, QVariantList values,
-               QString source)
-    : m_database(database)
-    , m_columns(std::move(columns))
+qsizetype indexOfField(const QStringList& names, const QString& field)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+Record::Record(std::shared_ptr<const QStringList> columns, QVariantList values, QString source)
+    : m_columns(std::move(columns))
     , m_values(std::move(values))
     , m_source(std::move(source))
 {
 }
 
-void Record::fail(const QString& field, const QString& problem) const
+QString Record::fieldName(int index) const
 {
-    throw DataError(QStringLiteral("%1, field \"%2\": %3").arg(m_source, field, problem));
+    return m_columns && index >= 0 && index < m_columns->size() ? m_columns->at(index) : QString();
 }
 
-QVariant Record::value(const QString& field) const
+void Record::fail(int index, const QString& problem) const
 {
-    const qsizetype index = m_columns ? m_columns->indexOf(field, Qt::CaseInsensitive) : -1;
+    throw DataError(QStringLiteral("%1, field \"%2\": %3").arg(m_source, fieldName(index), problem));
+}
+
+int Record::fieldIndex(const QString& field) const
+{
+    const qsizetype index = m_columns ? indexOfField(*m_columns, field) : -1;
     if (index < 0)
-        fail(field, QStringLiteral("no such field"));
-    return index < m_values.size() ? m_values.at(index) : QVariant();
+        throw DataError(QStringLiteral("%1, field \"%2\": no such field").arg(m_source, field));
+    return int(index);
 }
 
-QString Record::text(const QString& field) const
+QVariant Record::value(int index) const
 {
-    const QVariant raw = value(field);
+    return index >= 0 && index < m_values.size() ? m_values.at(index) : QVariant();
+}
+
+QString Record::text(int index) const
+{
+    const QVariant raw = value(index);
     if (raw.isNull())
         return {};
-    if (m_database && m_database->isDateColumn(field)) {
-        if (const auto date = m_database->readStoredDate(raw))
-            return DateText::format(*date);
+    if (Database::isDateField(fieldName(index))) {
+        if (const auto day = DateText::storedDay(raw))
+            return DateText::format(*day);
     }
     return raw.toString();
 }
 
-int Record::wholeNumber(const QString& field) const
+std::optional<int> Record::toWholeNumber(const QVariant& value)
 {
-    const QVariant raw = value(field);
-    if (raw.isNull() || raw.toString().trimmed().isEmpty())
+    if (value.isNull())
         return 0;
     bool ok = false;
-    const double number = raw.toString().trimmed().toDouble(&ok);
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (value.toString().trimmed().isEmpty())
+        return 0;
     if (!ok || !std::isfinite(number))
-        fail(field, QStringLiteral("\"%1\" is not a number").arg(raw.toString()));
+        return std::nullopt;
     // nearbyint rounds in the default mode, to nearest with halves to even.
     const double rounded = std::nearbyint(number);
     if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
-        fail(field, QStringLiteral("%1 is too large").arg(raw.toString()));
+        return std::nullopt;
     return int(rounded);
+}
+
+int Record::wholeNumber(int index) const
+{
+    const QVariant raw = value(index);
+    if (const auto number = toWholeNumber(raw))
+        return *number;
+    fail(index, QStringLiteral("\"%1\" is not a number").arg(raw.toString()));
 }
 
 QDate Record::date(const QString& field) const
 {
-    const QVariant raw = value(field);
+    const int index = fieldIndex(field);
+    const QVariant raw = value(index);
     if (raw.isNull())
         return {};
-    if (m_database) {
-        if (const auto date = m_database->readStoredDate(raw))
-            return *date;
-    }
-    if (const auto date = DateText::tryParse(raw.toString()))
-        return *date;
-    fail(field, QStringLiteral("\"%1\" is not a date").arg(raw.toString()));
+    if (const auto day = DateText::storedDay(raw))
+        return *day;
+    fail(index, QStringLiteral("\"%1\" is not a date").arg(raw.toString()));
 }

@@ -8,6 +8,8 @@
 
 namespace {
 constexpr int kCursorPageRows = 256;
+// Rows per multi-row statement: few statements, and well below every engine's limit on bound values.
+constexpr int kAppendBatchRows = 200;
 
 QString comparisonOperator(FilterCondition::Comparison comparison)
 {
@@ -20,6 +22,14 @@ QString comparisonOperator(FilterCondition::Comparison comparison)
         return QStringLiteral("<=");
     }
     return QStringLiteral("=");
+}
+
+// "(?, ?, ?), (?, ?, ?)" for rows of the given width.
+QString valueRows(int rows, int width)
+{
+    QStringList placeholders(width, QStringLiteral("?"));
+    const QString row = u'(' + placeholders.join(QStringLiteral(", ")) + u')';
+    return QStringList(rows, row).join(QStringLiteral(", "));
 }
 } // namespace
 
@@ -76,100 +86,85 @@ void Table::setFiltered(bool filtered)
     m_loaded = false;
 }
 
+QString Table::quotedName()
+{
+    return m_database.quotedTable(m_tableName);
+}
+
 QString Table::quoted(const QString& field)
 {
-    const QStringList columns = m_database.columns(m_tableName);
-    const qsizetype index = columns.indexOf(field.trimmed(), Qt::CaseInsensitive);
-    if (index < 0)
-        fail(QStringLiteral("no field \"%1\"").arg(field));
-    return u'"' + columns.at(index) + u'"';
+    return m_database.quotedField(m_tableName, field);
 }
 
 QVariant Table::storageValue(const QString& field, const QString& text) const
 {
-    if (m_database.isDateColumn(field))
+    if (Database::isDateField(field))
         return m_database.storedDate(DateText::parse(text));
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-QString Table::filterClause(QVariantList& values)
+QString Table::whereClause(QVariantList& values, const QStringList& more)
 {
-    if (!m_filtered)
-        return {};
     QStringList parts;
-    for (const auto& condition : m_filter) {
-        parts << QStringLiteral("%1 %2 ?").arg(quoted(condition.field), comparisonOperator(condition.comparison));
-        values << storageValue(condition.field, condition.value);
-    }
-    return parts.join(QStringLiteral(" AND "));
-}
-
-Table::Page Table::fetchPage(const std::optional<Position>& after, int limit)
-{
-    if (!m_open)
-        return Page{std::make_shared<const QStringList>(), {}, {}, true};
-
-    const QString key = m_database.rowKeyExpression();
-    QVariantList values;
-    QStringList conditions;
-    if (const QString filter = filterClause(values); !filter.isEmpty())
-        conditions << filter;
-
-    QString order = key;
-    if (!m_orderField.isEmpty()) {
-        const QString orderField = quoted(m_orderField);
-        order = orderField + QStringLiteral(", ") + key;
-        if (after && after->orderValue.isNull()) {
-            // Null order values come first; after one of them come the later nulls, then every other row.
-            conditions << QStringLiteral("(%1 IS NOT NULL OR %2 > ?)").arg(orderField, key);
-            values << after->key;
-        } else if (after) {
-            // Written as a range on the order field so that its index serves the page.
-            conditions << QStringLiteral("%1 >= ? AND (%1 > ? OR %2 > ?)").arg(orderField, key);
-            values << after->orderValue << after->orderValue << after->key;
+    if (m_filtered) {
+        for (const auto& condition : m_filter) {
+            parts << QStringLiteral("%1 %2 ?").arg(quoted(condition.field), comparisonOperator(condition.comparison));
+            values << storageValue(condition.field, condition.value);
         }
-    } else if (after) {
-        conditions << key + QStringLiteral(" > ?");
-        values << after->key;
     }
-
-    QString sql = QStringLiteral("SELECT %1, * FROM \"%2\"").arg(key, m_tableName);
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY %1 LIMIT ?").arg(order);
-    values << limit;
-
-    Page page = pageOf(m_database.select(sql, values));
-    page.complete = page.rows.size() < limit;
-    return page;
+    parts << more;
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
-Table::Page Table::pageOf(ResultSet result) const
+QString Table::orderClause()
 {
+    const QString key = m_database.rowKey(m_tableName);
+    // Nulls first on every engine, as SQLite orders them anyway.
+    return QStringLiteral(" ORDER BY ") +
+           (m_orderField.isEmpty() ? key : quoted(m_orderField) + QStringLiteral(" NULLS FIRST, ") + key);
+}
+
+Table::Page Table::fetchPage(int limit)
+{
+    const QString key = m_database.rowKey(m_tableName);
+    QVariantList values;
+    QStringList after;
+    if (m_loaded && !m_page.keys.isEmpty()) {
+        const qint64 lastKey = m_page.keys.last();
+        if (m_orderField.isEmpty()) {
+            after << key + QStringLiteral(" > ?");
+        } else if (const QVariant lastOrder = m_page.orderValues.last(); lastOrder.isNull()) {
+            // Null order values come first; after one of them come the later nulls, then every other row.
+            after << QStringLiteral("(%1 IS NOT NULL OR %2 > ?)").arg(quoted(m_orderField), key);
+        } else {
+            // Written as a range on the order field so that its index serves the page.
+            after << QStringLiteral("%1 >= ? AND (%1 > ? OR %2 > ?)").arg(quoted(m_orderField), key);
+        }
+        if (!m_orderField.isEmpty() && !m_page.orderValues.last().isNull())
+            values << m_page.orderValues.last() << m_page.orderValues.last();
+        values << lastKey;
+    }
+    QVariantList bound;
+    const QString where = whereClause(bound, after);
+    bound << values << limit;
+    const QString sql = QStringLiteral("SELECT %1, * FROM %2%3%4 LIMIT ?")
+                            .arg(key, quotedName(), where, orderClause());
+
     Page page;
+    const qsizetype orderIndex = [&] {
+        if (m_orderField.isEmpty())
+            return qsizetype(-1);
+        return indexOfField(m_database.columns(m_tableName), m_orderField);
+    }();
+    const ResultSet result = m_database.select(sql, bound);
     page.columns = std::make_shared<const QStringList>(result.columns->mid(1));
-    const qsizetype orderIndex = m_orderField.isEmpty() ? -1 : page.columns->indexOf(m_orderField, Qt::CaseInsensitive);
-    page.rows.reserve(result.rows.size());
-    page.positions.reserve(result.rows.size());
-    for (auto& row : result.rows) {
-        const QVariant rowKey = row.takeFirst();
-        page.positions << Position{orderIndex >= 0 ? row.at(orderIndex) : QVariant(), rowKey};
+    for (auto row : result.rows) {
+        page.keys << row.takeFirst().toLongLong();
+        page.orderValues << (orderIndex >= 0 ? row.at(orderIndex) : QVariant());
         page.rows << std::move(row);
     }
+    page.complete = page.rows.size() < limit;
     return page;
-}
-
-Record Table::recordOf(const Page& page, qsizetype row) const
-{
-    return Record(&m_database, page.columns, row >= 0 && row < page.rows.size() ? page.rows.at(row) : QVariantList(),
-                  m_tableName);
-}
-
-void Table::loadCursorPage(const std::optional<Position>& after)
-{
-    m_page = fetchPage(after, kCursorPageRows);
-    m_position = 0;
-    m_loaded = true;
 }
 
 void Table::first()
@@ -182,8 +177,11 @@ void Table::first()
 bool Table::atEnd()
 {
     requireOpen(QStringLiteral("read"));
-    if (!m_loaded)
-        loadCursorPage(std::nullopt);
+    if (!m_loaded) {
+        m_page = fetchPage(kCursorPageRows);
+        m_position = 0;
+        m_loaded = true;
+    }
     return m_position >= m_page.rows.size();
 }
 
@@ -193,13 +191,13 @@ void Table::next()
         return;
     ++m_position;
     if (m_position == m_page.rows.size() && !m_page.complete) {
-        const Position last = m_page.positions.last();
-        const Page before = m_page;
-        loadCursorPage(last);
-        if (m_page.rows.isEmpty()) {
-            // At the end the cursor keeps its last row.
-            m_page = before;
-            m_position = before.rows.size();
+        Page following = fetchPage(kCursorPageRows);
+        // At the end the cursor keeps its last row.
+        if (!following.rows.isEmpty()) {
+            m_page = std::move(following);
+            m_position = 0;
+        } else {
+            m_page.complete = true;
         }
     }
 }
@@ -208,49 +206,138 @@ Record Table::row()
 {
     const bool end = atEnd();
     const qsizetype index = end ? m_page.rows.size() - 1 : m_position;
-    return recordOf(m_page, index);
+    return Record(m_page.columns, index >= 0 ? m_page.rows.at(index) : QVariantList(), m_tableName);
 }
 
-bool Table::locate(const QString& fieldList, const QStringList& values)
+QList<qint64> Table::keys()
 {
-    requireOpen(QStringLiteral("locate"));
-    const QStringList fields = fieldList.split(u';');
-    if (fields.size() != values.size())
-        fail(QStringLiteral("locate on \"%1\" was given %2 values").arg(fieldList).arg(values.size()));
+    QList<qint64> keys;
+    if (!m_open)
+        return keys;
+    QVariantList values;
+    const QString where = whereClause(values);
+    m_database.forEachRow(
+        QStringLiteral("SELECT %1 FROM %2%3%4").arg(m_database.rowKey(m_tableName), quotedName(), where, orderClause()),
+        values, [&](const QSqlQuery& query) { keys << query.value(0).toLongLong(); });
+    return keys;
+}
 
-    QVariantList bound;
-    QStringList conditions;
-    if (const QString filter = filterClause(bound); !filter.isEmpty())
-        conditions << filter;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString field = quoted(fields.at(i));
-        if (values.at(i).isEmpty()) {
-            conditions << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field);
-        } else {
-            conditions << field + QStringLiteral(" = ?");
-            bound << storageValue(fields.at(i).trimmed(), values.at(i));
-        }
+Table::KeyedRows Table::rowsWithKeys(const QList<qint64>& keys, const QStringList& extraExpressions)
+{
+    KeyedRows result;
+    QStringList columns = m_database.columns(m_tableName);
+    for (qsizetype i = 0; i < extraExpressions.size(); ++i)
+        columns << QStringLiteral("extra%1").arg(i + 1);
+    result.columns = std::make_shared<const QStringList>(columns);
+    if (keys.isEmpty())
+        return result;
+
+    // One statement text for every page of this size, padded with its last key.
+    constexpr int kKeysPerStatement = 64;
+    const QString key = m_database.rowKey(m_tableName);
+    QString select = QStringLiteral("SELECT %1, %2.*").arg(key, quotedName());
+    for (const auto& expression : extraExpressions)
+        select += QStringLiteral(", ") + expression;
+    const QString sql = QStringLiteral("%1 FROM %2 WHERE %3 IN (%4)")
+                            .arg(select, quotedName(), key, QStringList(kKeysPerStatement, QStringLiteral("?")).join(u','));
+    for (qsizetype start = 0; start < keys.size(); start += kKeysPerStatement) {
+        QVariantList values;
+        for (qsizetype i = start; i < start + kKeysPerStatement; ++i)
+            values << keys.at(std::min(i, keys.size() - 1));
+        m_database.forEachRow(sql, values, [&](const QSqlQuery& query) {
+            QVariantList row;
+            row.reserve(columns.size());
+            for (qsizetype i = 1; i <= columns.size(); ++i)
+                row << query.value(int(i));
+            result.rows.insert(query.value(0).toLongLong(), std::move(row));
+        });
     }
-    const QString key = m_database.rowKeyExpression();
-    const QString sql = QStringLiteral("SELECT %1, * FROM \"%2\" WHERE %3 LIMIT 1")
-                            .arg(key, m_tableName, conditions.join(QStringLiteral(" AND ")));
-    Page found = pageOf(m_database.select(sql, bound));
-    if (found.rows.isEmpty())
-        return false;
-    m_page = found;
-    m_position = 0;
-    m_loaded = true;
-    return true;
+    return result;
 }
 
-void Table::append(const QList<FieldValue>& values)
+QList<QVariantList> Table::rowsOrderedBy(const QString& field, std::shared_ptr<const QStringList>* columns)
 {
-    requireOpen(QStringLiteral("append a row"));
-    insertRow(values);
-    m_loaded = false;
+    QVariantList values;
+    const QString where = whereClause(values);
+    ResultSet result = m_database.select(
+        QStringLiteral("SELECT * FROM %1%2 ORDER BY %3").arg(quotedName(), where, quoted(field)), values);
+    if (columns)
+        *columns = result.columns;
+    return std::move(result.rows);
 }
 
-QVariant Table::insertRow(const QList<FieldValue>& values)
+int Table::count()
+{
+    QVariantList values;
+    const QString where = whereClause(values);
+    const ResultSet result = m_database.select(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quotedName(), where),
+                                               values);
+    return result.rows.isEmpty() ? 0 : result.rows.first().first().toInt();
+}
+
+void Table::appendInBatches(const QStringList& fields, const QList<QStringList>& rows, int batchRows,
+                            const std::function<QString(int rows)>& statementFor,
+                            const std::function<void(const QString& sql, const QVariantList& values)>& run)
+{
+    for (const auto& row : rows) {
+        if (row.size() != fields.size())
+            fail(QStringLiteral("a row of %1 values for %2 fields").arg(row.size()).arg(fields.size()));
+    }
+    // Full batches share one statement; the rest go one by one, so that a run prepares at most two statements.
+    const QString batchSql = statementFor(batchRows);
+    const QString singleSql = statementFor(1);
+    qsizetype next = 0;
+    while (next < rows.size()) {
+        const int take = rows.size() - next >= batchRows ? batchRows : 1;
+        QVariantList values;
+        values.reserve(take * fields.size());
+        for (qsizetype r = next; r < next + take; ++r) {
+            for (qsizetype f = 0; f < fields.size(); ++f)
+                values << storageValue(fields.at(f), rows.at(r).at(f));
+        }
+        run(take == batchRows ? batchSql : singleSql, values);
+        next += take;
+    }
+}
+
+void Table::appendRows(const QStringList& fields, const QList<QStringList>& rows)
+{
+    QStringList names;
+    for (const auto& field : fields)
+        names << quoted(field);
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quotedName(), names.join(u','));
+    appendInBatches(
+        fields, rows, kAppendBatchRows, [&](int count) { return insert + valueRows(count, int(fields.size())); },
+        [&](const QString& sql, const QVariantList& values) { m_database.execute(sql, values); });
+}
+
+int Table::appendMissing(const QStringList& fields, const QList<QStringList>& rows)
+{
+    QStringList names;
+    QStringList sources;
+    QStringList matches;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString name = quoted(fields.at(i));
+        const QString source = QStringLiteral("v.column%1").arg(i + 1);
+        names << name;
+        sources << source;
+        matches << QStringLiteral("d.%1 = %2").arg(name, source);
+    }
+    // The engine reads the whole source before it appends, so a row twice in one batch is appended once, and a
+    // later batch sees what earlier ones appended.
+    const QString head = QStringLiteral("INSERT INTO %1 (%2) SELECT DISTINCT %3 FROM (VALUES ")
+                             .arg(quotedName(), names.join(u','), sources.join(u','));
+    const QString tail = QStringLiteral(") AS v WHERE NOT EXISTS (SELECT 1 FROM %1 AS d WHERE %2)")
+                             .arg(quotedName(), matches.join(QStringLiteral(" AND ")));
+    int appended = 0;
+    appendInBatches(
+        fields, rows, kAppendBatchRows,
+        [&](int count) { return head + valueRows(count, int(fields.size())) + tail; },
+        [&](const QString& sql, const QVariantList& values) { appended += m_database.execute(sql, values); });
+    return appended;
+}
+
+qint64 Table::insertRow(const QList<FieldValue>& values)
 {
     QStringList fields;
     QStringList placeholders;
@@ -260,14 +347,14 @@ QVariant Table::insertRow(const QList<FieldValue>& values)
         placeholders << QStringLiteral("?");
         bound << storageValue(value.field, value.text);
     }
-    const QString sql = fields.isEmpty() ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(m_tableName)
-                                         : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                                               .arg(m_tableName, fields.join(QStringLiteral(", ")),
+    const QString sql = fields.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName())
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(quotedName(), fields.join(QStringLiteral(", ")),
                                                     placeholders.join(QStringLiteral(", ")));
-    return m_database.insert(sql, bound);
+    return m_database.insert(m_tableName, sql, bound);
 }
 
-void Table::updateRow(const QVariant& key, const QList<FieldValue>& values)
+void Table::updateRow(qint64 key, const QList<FieldValue>& values)
 {
     if (values.isEmpty())
         return;
@@ -278,14 +365,14 @@ void Table::updateRow(const QVariant& key, const QList<FieldValue>& values)
         bound << storageValue(value.field, value.text);
     }
     bound << key;
-    const QString sql = QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3 = ?")
-                            .arg(m_tableName, assignments.join(QStringLiteral(", ")), m_database.rowKeyExpression());
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                            .arg(quotedName(), assignments.join(QStringLiteral(", ")), m_database.rowKey(m_tableName));
     if (m_database.execute(sql, bound) == 0)
         fail(QStringLiteral("the row being stored no longer exists; another user may have deleted it"));
 }
 
-void Table::deleteRow(const QVariant& key)
+void Table::deleteRow(qint64 key)
 {
-    m_database.execute(
-        QStringLiteral("DELETE FROM \"%1\" WHERE %2 = ?").arg(m_tableName, m_database.rowKeyExpression()), {key});
+    m_database.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quotedName(), m_database.rowKey(m_tableName)),
+                       {key});
 }

@@ -3,12 +3,13 @@
 #include "Record.h"
 #include "TableFilter.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class Database;
-struct ResultSet;
 
 // A table component: one table of a database, opened for a piece of work and closed after it. Its cursor walks
 // the rows that pass its filter in the table's order, reading them in pages so that a large table is never held
@@ -36,52 +37,65 @@ public:
     void setFiltered(bool filtered);
     bool isFiltered() const { return m_filtered; }
 
-    // The cursor: first() goes to the first visible row; the rows are read when first needed.
+    // The cursor: first() goes to the first visible row; the rows are read a page at a time when first needed.
     void first();
     void next();
     bool atEnd();
     Record row();
 
-    // Searches the visible rows for one whose listed fields ("A;B;C") equal the values exactly (same case, whole
-    // value; empty text also matches a null field). A value for a date column is read as a date text first.
-    // When found, the cursor stands on that row.
-    bool locate(const QString& fieldList, const QStringList& values);
-
-    // Appends a row with the given fields and stores it at once.
-    void append(const QList<FieldValue>& values);
-
-    // Row access by key for the grids.
-    struct Position
+    // The keys of the visible rows in the table's order. A closed table has none.
+    QList<qint64> keys();
+    // The rows with the given keys, each with the table's fields and then the values of the extra expressions
+    // (written against the table's quoted name). A key whose row is gone has no entry.
+    struct KeyedRows
     {
-        QVariant orderValue;
-        QVariant key;
+        std::shared_ptr<const QStringList> columns; // the table's fields, then "extra1", "extra2", ...
+        QHash<qint64, QVariantList> rows;
     };
-    struct Page
-    {
-        std::shared_ptr<const QStringList> columns;
-        QList<QVariantList> rows;  // the table's fields, in the order of columns
-        QList<Position> positions; // one for each row
-        bool complete = false;     // no rows follow the last one
-    };
-    // Up to limit visible rows after the given position (from the start without one). A closed table has none.
-    Page fetchPage(const std::optional<Position>& after, int limit);
-    Record recordOf(const Page& page, qsizetype row) const;
-    QVariant insertRow(const QList<FieldValue>& values);
-    void updateRow(const QVariant& key, const QList<FieldValue>& values);
-    void deleteRow(const QVariant& key);
+    KeyedRows rowsWithKeys(const QList<qint64>& keys, const QStringList& extraExpressions = {});
+    // Every visible row ordered by one field, for lookup lists.
+    QList<QVariantList> rowsOrderedBy(const QString& field, std::shared_ptr<const QStringList>* columns = nullptr);
+    // How many rows pass the filter.
+    int count();
+
+    // Appends rows of texts for the listed fields, many to a statement. Throws DataError; rows appended before a
+    // failure are part of the caller's transaction.
+    void appendRows(const QStringList& fields, const QList<QStringList>& rows);
+    // Appends each distinct row that the table does not hold yet (the same texts in the listed fields); returns how
+    // many it appended.
+    int appendMissing(const QStringList& fields, const QList<QStringList>& rows);
+
+    // Single-row edits for the grids.
+    qint64 insertRow(const QList<FieldValue>& values);
+    void updateRow(qint64 key, const QList<FieldValue>& values);
+    void deleteRow(qint64 key);
+
+    // The table's quoted name as the engine knows it, for statements that name it.
+    QString quotedName();
 
 signals:
     void opened();
     void closed();
 
 private:
+    struct Page
+    {
+        std::shared_ptr<const QStringList> columns;
+        QList<QVariantList> rows;
+        QList<QVariant> orderValues;
+        QList<qint64> keys;
+        bool complete = false; // no rows follow the last one
+    };
+
     void requireOpen(const QString& operation) const;
     QString quoted(const QString& field);
     QVariant storageValue(const QString& field, const QString& text) const;
-    QString filterClause(QVariantList& values);
-    // The rows of a statement that selects the row key, then every field.
-    Page pageOf(ResultSet result) const;
-    void loadCursorPage(const std::optional<Position>& after);
+    QString whereClause(QVariantList& values, const QStringList& more = {});
+    QString orderClause();
+    Page fetchPage(int limit);
+    void appendInBatches(const QStringList& fields, const QList<QStringList>& rows, int batchRows,
+                         const std::function<QString(int rows)>& statementFor,
+                         const std::function<void(const QString& sql, const QVariantList& values)>& run);
     [[noreturn]] void fail(const QString& what) const;
 
     Database& m_database;

@@ -2,11 +2,11 @@
 
 #include "DataError.h"
 
-Transaction::Transaction(Database& database, Database::Lock lock, Unfinished unfinished)
+Transaction::Transaction(Database& database, Database::Access access, Unfinished unfinished)
     : m_database(database)
     , m_unfinished(unfinished)
 {
-    m_database.begin(lock);
+    m_database.begin(access);
 }
 
 Transaction::~Transaction()
@@ -19,17 +19,20 @@ Transaction::~Transaction()
         else
             m_database.rollback();
     } catch (const DataError&) {
-        // The error that left the scope is the one to report; SQLite rolls back a failed commit itself.
+        // The error that left the scope is the one to report; the engine rolls back a failed commit itself.
+        try {
+            m_database.rollback();
+        } catch (const DataError&) {
+        }
     }
 }
 
 void Transaction::commit()
 {
+    m_open = false;
     try {
         m_database.commit();
-        m_open = false;
     } catch (const DataError&) {
-        m_open = false;
         try {
             m_database.rollback();
         } catch (const DataError&) {

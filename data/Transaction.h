@@ -12,9 +12,9 @@ public:
         Commit,   // keep what was done before a failure, at the cost of one commit
     };
 
-    // Throws DataError when the transaction cannot begin (for an immediate one: the write lock stayed taken
-    // past the busy timeout).
-    Transaction(Database& database, Database::Lock lock, Unfinished unfinished);
+    // Throws DataError when the transaction cannot begin (for a write transaction on SQLite: the write lock stayed
+    // taken past the busy timeout).
+    Transaction(Database& database, Database::Access access, Unfinished unfinished);
     // Finishes an unfinished transaction as chosen; never throws, since a failure is already on its way.
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -22,6 +22,8 @@ public:
 
     // Throws DataError; the transaction is then rolled back.
     void commit();
+    // Whether the work done so far is kept: committed, or left unfinished as a commit that succeeded.
+    bool isOpen() const { return m_open; }
 
 private:
     Database& m_database;

@@ -4,11 +4,17 @@
 #include "DataModule.h"
 #include "DateText.h"
 #include "PreScheduleTable.h"
+#include "ResultsHistory.h"
 #include "Transaction.h"
+
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
-constexpr int kWorkloadLimitHours = 30;
+const QStringList kEntryFields{QStringLiteral("Temp_MEMBER"), QStringLiteral("Temp_EQMT"),
+                               QStringLiteral("Temp_ITEM"), QStringLiteral("Temp_DATE")};
+constexpr int kRowsPerWrite = 1000;
 
 void openResponsibilities(Query& query, const Selection& selection)
 {
@@ -33,71 +39,129 @@ void openResponsibilities(Query& query, const Selection& selection)
     query.open();
 }
 
-void bindResponsibility(Query& query, const Responsibility& responsibility)
+// The fields of the responsibilities query, found once for all its rows.
+struct ResponsibilityFields
 {
-    query.bindText(QStringLiteral("_MEMBER"), responsibility.member);
-    query.bindText(QStringLiteral("_EQMT"), responsibility.equipment);
-    query.bindText(QStringLiteral("_check"), responsibility.kind);
-}
-
-// The date text of the newest result, or empty text when there is none.
-QString latestResult(Query& query, const Responsibility& responsibility)
-{
-    query.close();
-    query.clearSql();
-    query.addLine(QStringLiteral("Select * From Check_Results Where Results_MEMBER = :_MEMBER AND Results_EQMT = "
-                                 ":_EQMT AND Results_ITEM = :_check ORDER BY Results_DATE DESC "));
-    bindResponsibility(query, responsibility);
-    query.open();
-    const QString latest = query.row().text(QStringLiteral("Results_DATE"));
-    query.close();
-    return latest;
-}
-
-int bookedHours(Query& query, const Responsibility& responsibility, QDate date)
-{
-    query.close();
-    query.clearSql();
-    query.addLine(QStringLiteral("Select sum(Results_Workh) as HCunt From Check_Results Where Results_MEMBER = "
-                                 ":_MEMBER AND Results_EQMT = :_EQMT AND Results_ITEM = :_check AND Results_DATE = "
-                                 ":SQL_DATE "));
-    bindResponsibility(query, responsibility);
-    query.bindDate(QStringLiteral("SQL_DATE"), date);
-    query.open();
-    const int hours = query.row().wholeNumber(QStringLiteral("HCunt"));
-    query.close();
-    return hours;
-}
-
-// Moves the date on while the day is booked above the limit; a day of exactly the limit is accepted. Each check
-// looks at the day being checked, so the move ends at the first day without too many hours.
-QDate firstDayWithCapacity(Query& query, const Responsibility& responsibility, QDate date)
-{
-    while (bookedHours(query, responsibility, date) > kWorkloadLimitHours)
-        date = date.addDays(1);
-    return date;
-}
-
-// Appends the entry unless the pre-schedule holds it already; returns whether it did.
-bool writeEntry(Table& preSchedule, const Responsibility& responsibility, QDate date)
-{
-    const QString dateText = DateText::format(date);
-    preSchedule.open();
-    preSchedule.first();
-    const bool present =
-        preSchedule.locate(QStringLiteral("Temp_MEMBER;Temp_EQMT;Temp_ITEM;Temp_DATE"),
-                           {responsibility.member, responsibility.equipment, responsibility.kind, dateText});
-    if (!present) {
-        preSchedule.append({{QStringLiteral("Temp_MEMBER"), responsibility.member},
-                            {QStringLiteral("Temp_EQMT"), responsibility.equipment},
-                            {QStringLiteral("Temp_ITEM"), responsibility.kind},
-                            {QStringLiteral("Temp_DATE"), dateText}});
+    explicit ResponsibilityFields(const Record& row)
+        : member(row.fieldIndex(QStringLiteral("Response_MEMBER")))
+        , equipment(row.fieldIndex(QStringLiteral("Response_EQMT")))
+        , kind(row.fieldIndex(QStringLiteral("Kind_ID")))
+        , frequency(row.fieldIndex(QStringLiteral("Kind_Freq")))
+    {
     }
-    preSchedule.close();
-    return !present;
+
+    Responsibility read(const Record& row) const
+    {
+        Responsibility responsibility{row.text(member), row.text(equipment), row.text(kind), 0};
+        const auto days = Record::toWholeNumber(row.value(frequency));
+        if (!days) {
+            throw DataError(QStringLiteral("The kind \"%1\" of the responsibility %2 / %3 has the frequency \"%4\", "
+                                           "which is not a whole number of days")
+                                .arg(responsibility.kind, responsibility.member, responsibility.equipment,
+                                     row.value(frequency).toString()));
+        }
+        responsibility.frequencyDays = *days;
+        return responsibility;
+    }
+
+    int member;
+    int equipment;
+    int kind;
+    int frequency;
+};
+
+// Appends entries to the pre-schedule many at a time, skipping any this run has written already. Rows of one
+// member and equipment come together, so only their entries need remembering.
+class EntryWriter
+{
+public:
+    explicit EntryWriter(Table& preSchedule)
+        : m_preSchedule(preSchedule)
+    {
+    }
+
+    bool write(const Responsibility& responsibility, QDate date)
+    {
+        if (responsibility.member != m_member || responsibility.equipment != m_equipment) {
+            m_member = responsibility.member;
+            m_equipment = responsibility.equipment;
+            m_written.clear();
+        }
+        const auto entry = std::pair{responsibility.kind, date.toJulianDay()};
+        if (m_written.contains(entry))
+            return false;
+        m_written.insert(entry);
+        m_pending << QStringList{responsibility.member, responsibility.equipment, responsibility.kind,
+                                 DateText::format(date)};
+        if (m_pending.size() >= kRowsPerWrite)
+            flush();
+        return true;
+    }
+
+    void flush()
+    {
+        if (m_pending.isEmpty())
+            return;
+        m_preSchedule.appendRows(kEntryFields, m_pending);
+        m_pending.clear();
+    }
+
+private:
+    Table& m_preSchedule;
+    QString m_member;
+    QString m_equipment;
+    QSet<std::pair<QString, qint64>> m_written;
+    QList<QStringList> m_pending;
+};
+
+QString countedRows(int rows)
+{
+    return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows);
+}
+
+// What the pre-schedule holds after a failed run, for the error report.
+QString preScheduleState(Table& preSchedule, bool keptThisRun, int previousRows)
+{
+    try {
+        const int rows = preSchedule.count();
+        if (keptThisRun)
+            return QStringLiteral("the pre-schedule now holds the %1 written before the failure").arg(countedRows(rows));
+        if (rows == previousRows && rows > 0)
+            return QStringLiteral("the pre-schedule still holds the %1 of the previous run").arg(countedRows(rows));
+        return QStringLiteral("the pre-schedule holds %1").arg(countedRows(rows));
+    } catch (const DataError& error) {
+        return QStringLiteral("what the pre-schedule holds cannot be read (%1)").arg(error.message());
+    }
 }
 
 } // namespace
+
+QList<QDate> dueDates(int frequencyDays, std::optional<QDate> latestResult, QDate start, QDate end,
+                      const QList<QDate>& overbookedDays)
+{
+    QList<QDate> dates;
+    if (frequencyDays <= 0)
+        return dates;
+    QDate candidate = start;
+    if (latestResult) {
+        const QDate due = latestResult->addDays(frequencyDays);
+        if (due > start)
+            candidate = due;
+    }
+    auto busy = std::lower_bound(overbookedDays.cbegin(), overbookedDays.cend(), candidate);
+    while (candidate <= end) {
+        // A day booked above the limit moves the date on, until a day that is not; a date moved past the end is
+        // still written, and the next step then lies after the end.
+        busy = std::lower_bound(busy, overbookedDays.cend(), candidate);
+        while (busy != overbookedDays.cend() && *busy == candidate) {
+            candidate = candidate.addDays(1);
+            ++busy;
+        }
+        dates << candidate;
+        candidate = candidate.addDays(frequencyDays);
+    }
+    return dates;
+}
 
 PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, const QString& startText,
                                const QString& endText, const PreScheduleProgress& progress)
@@ -105,62 +169,66 @@ PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, con
     const QDate start = DateText::parse(startText);
     const QDate end = DateText::parse(endText);
 
+    Table& preSchedule = data.Table5;
+    int previousRows = 0;
+    bool keptThisRun = false;
     PreScheduleOutcome outcome;
-    {
-        // Rows written before a failure stay, as they would without a transaction, but a run costs one commit.
-        Transaction work(data.localDb, Database::Lock::Deferred, Transaction::Unfinished::Commit);
-        emptyPreSchedule(data.Query3);
-
-        Query& responsibilities = data.Query1;
-        openResponsibilities(responsibilities, selection);
-        outcome.responsibilities = responsibilities.recordCount();
-        int done = 0;
-        for (responsibilities.first(); !responsibilities.atEnd(); responsibilities.next()) {
-            const Record row = responsibilities.row();
-            const Responsibility responsibility{
-                row.text(QStringLiteral("Response_MEMBER")), row.text(QStringLiteral("Response_EQMT")),
-                row.text(QStringLiteral("Kind_ID")), row.wholeNumber(QStringLiteral("Kind_Freq"))};
-            // Without a positive frequency the dates would never advance.
-            if (responsibility.frequencyDays > 0) {
-                const QString latest = latestResult(data.Query2, responsibility);
-                outcome.rowsWritten += scheduleResponsibility(data, responsibility, latest, start, end);
+    try {
+        previousRows = preSchedule.count();
+        // The view shows nothing while its rows are replaced, and the run's rows once it is over.
+        preSchedule.close();
+        Transaction work(data.localDb, Database::Access::Write, Transaction::Unfinished::RollBack);
+        EntryWriter writer(preSchedule);
+        try {
+            emptyPreSchedule(data.Query3);
+            Transaction snapshot(data.standard1, Database::Access::Read, Transaction::Unfinished::RollBack);
+            Query& responsibilities = data.Query1;
+            openResponsibilities(responsibilities, selection);
+            outcome.responsibilities = responsibilities.recordCount();
+            ResultsHistory history(data.Query2, data.Query4, selection, start);
+            std::optional<ResponsibilityFields> fields;
+            for (responsibilities.first(); !responsibilities.atEnd(); responsibilities.next()) {
+                const Record row = responsibilities.row();
+                if (!fields)
+                    fields.emplace(row);
+                const Responsibility responsibility = fields->read(row);
+                if (responsibility.frequencyDays > 0) {
+                    const ResultsHistory::Days days =
+                        history.of({responsibility.member, responsibility.equipment, responsibility.kind});
+                    for (const QDate date : dueDates(responsibility.frequencyDays, days.latest, start, end,
+                                                     days.overbooked)) {
+                        if (writer.write(responsibility, date))
+                            ++outcome.rowsWritten;
+                    }
+                }
+                ++outcome.done;
+                if (progress && !progress(outcome.done, outcome.responsibilities)) {
+                    outcome.stopped = true;
+                    break;
+                }
             }
-            if (progress && !progress(++done, outcome.responsibilities)) {
-                outcome.stopped = true;
-                break;
+            writer.flush();
+            snapshot.commit();
+        } catch (const DataError&) {
+            // The rows written before the failure stay, as they would row by row.
+            try {
+                writer.flush();
+                work.commit();
+                keptThisRun = true;
+            } catch (const DataError&) {
             }
+            throw;
         }
         work.commit();
-    }
-
-    data.Table5.close();
-    data.Table5.open();
-    return outcome;
-}
-
-int scheduleResponsibility(DataModule& data, const Responsibility& responsibility, const QString& latestResult,
-                           QDate start, QDate end)
-{
-    QDate candidate = start;
-    if (!latestResult.isEmpty()) {
-        const auto latest = DateText::tryParse(latestResult);
-        if (!latest) {
-            throw DataError(
-                QStringLiteral("The latest result of %1 / %2 / %3 has the date \"%4\", which is not a date")
-                    .arg(responsibility.member, responsibility.equipment, responsibility.kind, latestResult));
+    } catch (const DataError& error) {
+        const QString state = preScheduleState(preSchedule, keptThisRun, previousRows);
+        try {
+            preSchedule.open();
+        } catch (const DataError&) {
+            // The failure itself is the one to report.
         }
-        const QDate due = latest->addDays(responsibility.frequencyDays);
-        if (due > start)
-            candidate = due;
+        throw DataError(QStringLiteral("Pre-scheduling failed; %1").arg(state), error);
     }
-
-    int written = 0;
-    while (candidate <= end) {
-        // A date moved past the end is still written; the next step then lies after the end.
-        candidate = firstDayWithCapacity(data.Query4, responsibility, candidate);
-        if (writeEntry(data.Table5, responsibility, candidate))
-            ++written;
-        candidate = candidate.addDays(responsibility.frequencyDays);
-    }
-    return written;
+    preSchedule.open();
+    return outcome;
 }

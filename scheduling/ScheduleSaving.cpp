@@ -5,65 +5,81 @@
 #include "PreScheduleTable.h"
 #include "Transaction.h"
 
+#include <array>
+#include <optional>
+
 namespace {
 
-// Appends the current pre-schedule row to the daily schedule unless it stands there; returns whether it did.
-bool copyRow(const Record& source, Table& daily)
-{
-    const QString member = source.text(QStringLiteral("Temp_MEMBER"));
-    const QString equipment = source.text(QStringLiteral("Temp_EQMT"));
-    const QString kind = source.text(QStringLiteral("Temp_ITEM"));
-    const QString date = source.text(QStringLiteral("Temp_DATE"));
-    daily.open();
-    daily.first();
-    const bool present =
-        daily.locate(QStringLiteral("Daily_MEMBER;Daily_EQMT;Daily_ITEM;Daily_DATE"), {member, equipment, kind, date});
-    if (!present) {
-        daily.append({{QStringLiteral("Daily_MEMBER"), member},
-                      {QStringLiteral("Daily_EQMT"), equipment},
-                      {QStringLiteral("Daily_ITEM"), kind},
-                      {QStringLiteral("Daily_DATE"), date}});
-    }
-    daily.close();
-    return !present;
-}
+const QStringList kDailyFields{QStringLiteral("Daily_MEMBER"), QStringLiteral("Daily_EQMT"),
+                               QStringLiteral("Daily_ITEM"), QStringLiteral("Daily_DATE")};
+const QStringList kPreScheduleFields{QStringLiteral("Temp_MEMBER"), QStringLiteral("Temp_EQMT"),
+                                     QStringLiteral("Temp_ITEM"), QStringLiteral("Temp_DATE")};
+constexpr int kRowsPerBatch = 1000;
+// A server may abort a transaction that met another one; the whole save then runs again.
+constexpr int kAttempts = 3;
 
-int copyIntoDailySchedule(DataModule& data)
+int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progress)
 {
+    Transaction save(data.standard1, Database::Access::Write, Transaction::Unfinished::RollBack);
+    data.standard1.lockFor(QStringLiteral("saving the pre-schedule"));
+
     Query& preSchedule = data.Query3;
     preSchedule.close();
     preSchedule.clearSql();
     preSchedule.addLine(QStringLiteral("Select * From Check_Schedule"));
-    preSchedule.open();
 
-    Transaction save(data.standard1, Database::Lock::Immediate, Transaction::Unfinished::RollBack);
     int appended = 0;
-    for (preSchedule.first(); !preSchedule.atEnd(); preSchedule.next()) {
-        if (copyRow(preSchedule.row(), data.Table7))
-            ++appended;
-    }
+    int done = 0;
+    QList<QStringList> batch;
+    const auto appendBatch = [&] {
+        appended += data.Table7.appendMissing(kDailyFields, batch);
+        done += int(batch.size());
+        batch.clear();
+        if (progress && !progress(done, total))
+            throw DataError(QStringLiteral("Saving was stopped"), {}, DataError::Kind::Stopped);
+    };
+    std::optional<std::array<int, 4>> fields;
+    preSchedule.forEachRow([&](const Record& row) {
+        if (!fields)
+            fields = {row.fieldIndex(kPreScheduleFields[0]), row.fieldIndex(kPreScheduleFields[1]),
+                      row.fieldIndex(kPreScheduleFields[2]), row.fieldIndex(kPreScheduleFields[3])};
+        batch << QStringList{row.text((*fields)[0]), row.text((*fields)[1]), row.text((*fields)[2]),
+                             row.text((*fields)[3])};
+        if (batch.size() >= kRowsPerBatch)
+            appendBatch();
+    });
+    if (!batch.isEmpty())
+        appendBatch();
     save.commit();
     return appended;
 }
 
 } // namespace
 
-int savePreSchedule(DataModule& data)
+int savePreSchedule(DataModule& data, const SaveProgress& progress)
 {
     int appended = 0;
     try {
-        appended = copyIntoDailySchedule(data);
+        const int total = data.Table5.count();
+        for (int attempt = 1;; ++attempt) {
+            try {
+                appended = copyIntoDailySchedule(data, total, progress);
+                break;
+            } catch (const DataError& error) {
+                if (error.kind() != DataError::Kind::Serialization || attempt == kAttempts)
+                    throw;
+            }
+        }
     } catch (const DataError& error) {
-        data.Table7.close();
         throw DataError(QStringLiteral("Nothing was saved to the daily schedule; the pre-schedule is unchanged"),
-                        error.message());
+                        error);
     }
     try {
         emptyPreSchedule(data.Query3);
     } catch (const DataError& error) {
         throw DataError(QStringLiteral("The pre-schedule was saved to the daily schedule but could not be emptied; "
                                        "saving again adds nothing twice"),
-                        error.message());
+                        error);
     }
     data.Table5.open();
     data.Table5.close();

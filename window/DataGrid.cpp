@@ -4,7 +4,31 @@
 #include "Dialogs.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+
+namespace {
+// Asks the grid before the cursor moves to another row, so that a row that cannot be stored keeps it.
+class RowLeavingSelectionModel : public QItemSelectionModel
+{
+public:
+    RowLeavingSelectionModel(QAbstractItemModel* model, DataGrid* grid)
+        : QItemSelectionModel(model, grid)
+        , m_grid(grid)
+    {
+    }
+
+    void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (!m_grid->mayLeaveRow(currentIndex().row(), index.row()))
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    DataGrid* m_grid;
+};
+} // namespace
 
 DataGrid::DataGrid(QWidget* parent)
     : QTableView(parent)
@@ -24,11 +48,32 @@ void DataGrid::bind(DataSource& source, bool editable)
     m_source = &source;
     m_editable = editable;
     setModel(&source);
+    QItemSelectionModel* previous = selectionModel();
+    setSelectionModel(new RowLeavingSelectionModel(&source, this));
+    delete previous;
     setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                    QAbstractItemView::EditKeyPressed
                              : QAbstractItemView::NoEditTriggers);
     connect(&source, &DataSource::errorOccurred, this,
             [this](const QString& message) { Dialogs::showError(this, message); });
+}
+
+bool DataGrid::mayLeaveRow(int row, int nextRow)
+{
+    if (!m_source || !m_source->isEditing() || row != m_source->editRow() || nextRow == row)
+        return true;
+    bool stored = false;
+    Dialogs::reportingErrors(this, [&] {
+        try {
+            m_source->post();
+            stored = true;
+        } catch (const DataError& error) {
+            throw DataError(QStringLiteral("The row was not stored; it stays in edit until it is stored or undone "
+                                           "with Escape"),
+                            error);
+        }
+    });
+    return stored;
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event)
@@ -52,20 +97,12 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    QTableView::currentChanged(current, previous);
-    // Leaving the row in edit stores it.
-    if (m_source && m_source->isEditing() && previous.isValid() && previous.row() == m_source->editRow() &&
-        current.row() != previous.row()) {
-        Dialogs::reportingErrors(this, [this] { m_source->post(); });
-    }
-}
-
 void DataGrid::addRow()
 {
-    Dialogs::reportingErrors(this, [this] {
-        const int column = std::max(currentIndex().column(), 0);
+    const int column = std::max(currentIndex().column(), 0);
+    if (!mayLeaveRow(currentIndex().row(), m_source->rowCount()))
+        return;
+    Dialogs::reportingErrors(this, [&] {
         const int row = m_source->appendNewRow();
         setCurrentIndex(m_source->index(row, column));
     });
@@ -73,15 +110,8 @@ void DataGrid::addRow()
 
 void DataGrid::moveDownOrAdd()
 {
-    const QModelIndex current = currentIndex();
-    if (m_source->canFetchMore()) {
-        m_source->fetchMore();
-        if (current.row() + 1 < m_source->rowCount())
-            setCurrentIndex(m_source->index(current.row() + 1, std::max(current.column(), 0)));
-        return;
-    }
     // A new row left unchanged is not followed by another.
-    if (m_source->isEditing() && m_source->editRow() == current.row())
+    if (m_source->isNewRow(currentIndex().row()) && !m_source->isModified())
         return;
     addRow();
 }

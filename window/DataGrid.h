@@ -5,9 +5,9 @@
 class DataSource;
 
 // A grid over a data source with the keys of the planners' database grids: typing edits a cell, leaving a row
-// stores it, Insert or Down past the last row adds one (dropped again when left unchanged), Escape undoes the
-// row's edit, Ctrl+Delete deletes the current row after the question "Delete record?". A read-only grid only
-// shows its rows.
+// stores it (and a row that cannot be stored keeps the cursor, in edit, until it is stored or undone), Insert or
+// Down past the last row adds one (dropped again when left unchanged), Escape undoes the row's edit, Ctrl+Delete
+// deletes the current row after the question "Delete record?". A read-only grid only shows its rows.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -19,9 +19,12 @@ public:
     DataSource* dataSource() const { return m_source; }
     bool isEditable() const { return m_editable; }
 
+    // Stores the row in edit before the cursor leaves it for another row; false (after the error report) when it
+    // could not be stored.
+    bool mayLeaveRow(int row, int nextRow);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void addRow();

@@ -29,6 +29,15 @@ void showError(QWidget* parent, const QString& message)
     QMessageBox::critical(parent, kCaption, message);
 }
 
+void showNotice(QWidget* parent, const QString& message)
+{
+    if (responder() && responder()->notice) {
+        responder()->notice(message);
+        return;
+    }
+    QMessageBox::warning(parent, kCaption, message);
+}
+
 void showStartupError(const QString& message)
 {
     std::fprintf(stderr, "inspection-planner: %s\n", qPrintable(message));

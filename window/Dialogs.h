@@ -14,6 +14,8 @@ namespace Dialogs {
 
 // The default error report: a message box with the failure's message, after which the window goes on.
 void showError(QWidget* parent, const QString& message);
+// A message the planner must read, about work that ended otherwise than asked.
+void showNotice(QWidget* parent, const QString& message);
 // The report when the window cannot be created; also written to standard error.
 void showStartupError(const QString& message);
 // An OK/Cancel question; true for OK.
@@ -24,6 +26,7 @@ struct Responder
 {
     std::function<void(const QString& message)> error;
     std::function<bool(const QString& question)> confirm;
+    std::function<void(const QString& message)> notice;
 };
 void setResponder(std::optional<Responder> responder);
 

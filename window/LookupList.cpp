@@ -18,8 +18,6 @@ void LookupList::bind(DataSource& source)
     setModelColumn(0);
     // Connected after the combo box's own handlers, which pick the first row of a new list.
     connect(&source, &QAbstractItemModel::modelReset, this, &LookupList::restorePick);
-    connect(&source, &QAbstractItemModel::rowsInserted, this, &LookupList::restorePick);
-    connect(&source, &QAbstractItemModel::rowsRemoved, this, &LookupList::restorePick);
     restorePick();
 }
 

@@ -204,6 +204,8 @@ void TForm1::bindGrids()
     const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("檢查日期")) + 4;
     DBGrid2->setColumnWidth(3, std::max(fieldWidth, titleWidth));
 
+    m_data->DataSource6.setExtraExpressions(
+        [this] { return QStringList{m_recordedResults->doneExpression(m_data->Table6)}; });
     connect(&m_data->DataSource6, &QAbstractItemModel::modelReset, this, [this] { m_recordedResults->forget(); });
 }
 
@@ -276,14 +278,26 @@ void TForm1::Button1Click()
 {
     Dialogs::reportingErrors(this, [this] {
         LongWorkProgress progress(this, QStringLiteral("預排中…"));
-        preSchedule(*m_data, selection(), Edit1->text(), Edit2->text(),
-                    [&progress](int done, int total) { return progress.update(done, total); });
+        const PreScheduleOutcome outcome =
+            preSchedule(*m_data, selection(), Edit1->text(), Edit2->text(),
+                        [&progress](int done, int total) { return progress.update(done, total); });
+        if (outcome.stopped) {
+            Dialogs::showNotice(this, tr("Pre-scheduling was stopped after %1 of %2 responsibilities. The "
+                                         "pre-schedule is partial: it holds only the %3 rows written so far, and "
+                                         "saving it saves only those rows.")
+                                          .arg(outcome.done)
+                                          .arg(outcome.responsibilities)
+                                          .arg(outcome.rowsWritten));
+        }
     });
 }
 
 void TForm1::Button2Click()
 {
-    Dialogs::reportingErrors(this, [this] { savePreSchedule(*m_data); });
+    Dialogs::reportingErrors(this, [this] {
+        LongWorkProgress progress(this, QStringLiteral("儲存中…"));
+        savePreSchedule(*m_data, [&progress](int done, int total) { return progress.update(done, total); });
+    });
 }
 
 void TForm1::Button3Click()
@@ -320,13 +334,7 @@ void TForm1::applyDailyFilter()
 
 std::optional<QColor> TForm1::DBGrid2DrawColumnCell(const QModelIndex& cell)
 {
-    const DataSource& daily = m_data->DataSource6;
-    const int row = cell.row();
-    const auto field = [&](const char* name) {
-        return daily.fieldText(row, QLatin1String(name));
-    };
-    switch (m_recordedResults->stateOf(field("Daily_MEMBER"), field("Daily_EQMT"), field("Daily_ITEM"),
-                                       field("Daily_DATE"))) {
+    switch (m_recordedResults->stateOfRow(m_data->DataSource6, cell.row())) {
     case DailyRowState::Ordinary:
         return std::nullopt;
     case DailyRowState::Planned:

@@ -1,8 +1,9 @@
--- Local working database (alias "Local_DB").
+-- Local working database (alias "Local_DB"): one desktop's pre-schedule.
 CREATE TABLE IF NOT EXISTS Check_Schedule (
     Temp_MEMBER TEXT,
     Temp_EQMT TEXT,
     Temp_ITEM TEXT,
     Temp_DATE TEXT
 );
-CREATE INDEX IF NOT EXISTS Check_Schedule_Entry ON Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE);
+-- Runs keep their own duplicate check; an index would only slow their appends.
+DROP INDEX IF EXISTS Check_Schedule_Entry;

@@ -36,6 +36,8 @@ CREATE TABLE IF NOT EXISTS Check_Results (
 CREATE INDEX IF NOT EXISTS Check_Results_Member ON Check_Results (Results_MEMBER);
 CREATE INDEX IF NOT EXISTS Check_Results_Inspection
     ON Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE);
+-- Pre-scheduling reads the hours booked from the start of its range on.
+CREATE INDEX IF NOT EXISTS Check_Results_Date ON Check_Results (Results_DATE);
 
 -- Daily_DATE holds the date text (yyyy/mm/dd), so text order is date order.
 CREATE TABLE IF NOT EXISTS Check_Daily (

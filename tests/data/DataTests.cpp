@@ -14,5 +14,7 @@ int main(int argc, char** argv)
     const auto query = createQueryTests();
     const auto table = createTableTests();
     const auto dataSource = createDataSourceTests();
-    return runTestObjects(argc, argv, {aliasConfig.get(), dateText.get(), query.get(), table.get(), dataSource.get()});
+    const auto opening = createDatabaseOpeningTests();
+    return runTestObjects(argc, argv,
+                          {aliasConfig.get(), dateText.get(), query.get(), table.get(), dataSource.get(), opening.get()});
 }

@@ -8,3 +8,4 @@ std::unique_ptr<QObject> createDateTextTests();
 std::unique_ptr<QObject> createQueryTests();
 std::unique_ptr<QObject> createTableTests();
 std::unique_ptr<QObject> createDataSourceTests();
+std::unique_ptr<QObject> createDatabaseOpeningTests();

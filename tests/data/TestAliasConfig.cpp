@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "DataTests.h"
 #include "ErrorMessage.h"
+#include "TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,8 @@ class TestAliasConfig : public QObject
 private slots:
     void init()
     {
+        // The user's folders are one for both runs, which may go at once; reading a configuration needs no server.
+        SKIP_ON_POSTGRESQL("the configuration is read the same whatever the engine");
         qunsetenv(AliasResolver::kEnvironmentVariable);
         m_userConfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/inspection-planner";
         m_userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/inspection-planner";
@@ -58,8 +61,6 @@ private slots:
                                   "Check_Results", "Check_Daily"})
             QVERIFY2(data.standard1.hasTable(table), table);
         QVERIFY(data.localDb.hasTable("Check_Schedule"));
-        QVERIFY(data.standard1.isDateColumn("Results_DATE"));
-        QVERIFY(!data.standard1.isDateColumn("Daily_DATE"));
     }
 
     void theUserConfigurationFileNamesBothAliasesRelativeToItsFolder()
@@ -102,6 +103,18 @@ private slots:
                                    << QStringList{"line 2", "expected [alias] or key = value"};
         QTest::newRow("bad busy timeout") << "[standard1]\ndriver=sqlite\npath=s.db\nbusy_timeout=soon\n" + local
                                           << QStringList{"busy_timeout \"soon\""};
+        const QByteArray server = "[standard1]\ndriver=postgresql\nhost=db.plant\ndatabase=inspection\nuser=planner\n";
+        QTest::newRow("server without user") << "[standard1]\ndriver=postgresql\nhost=h\ndatabase=d\n" + local
+                                             << QStringList{"Alias \"standard1\"", "no user given"};
+        QTest::newRow("a password in the file")
+            << server + "password=secret\n" + local << QStringList{"password must not stand in the configuration"};
+        QTest::newRow("local database on a server")
+            << server + "[Local_DB]\ndriver=postgresql\nhost=h\ndatabase=d\nuser=u\n"
+            << QStringList{"Alias \"Local_DB\"", "must be a SQLite file"};
+        QTest::newRow("unknown ssl mode") << server + "sslmode=always ; please\n" + local
+                                          << QStringList{"sslmode \"always\""};
+        QTest::newRow("schema that is no name") << server + "schema=a b\n" + local
+                                                << QStringList{"schema \"a b\" is not a plain name"};
     }
     void anIncompleteConfigurationIsReportedWithWhatIsWrong()
     {
@@ -113,6 +126,51 @@ private slots:
         const QString message = errorMessageOf([] { AliasResolver::resolve(); });
         for (const auto& part : expected)
             QVERIFY2(message.contains(part), qPrintable(message));
+    }
+
+    // The password never shows in a message, even in one about a file that holds one.
+    void aRefusedPasswordIsNotRepeated()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("databases.ini"), "[standard1]\ndriver=postgresql\nhost=h\ndatabase=d\nuser=u\n"
+                                                 "password=Tr0ub4dor\n[Local_DB]\ndriver=sqlite\npath=l.db\n");
+        const QString message = errorMessageOf([&] { AliasResolver::fromFile(dir.filePath("databases.ini")); });
+        QVERIFY(!message.isEmpty());
+        QVERIFY2(!message.contains("Tr0ub4dor"), qPrintable(message));
+    }
+
+    void aServerAliasReadsItsConnection()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("databases.ini"),
+                  "[standard1]\ndriver = postgresql  ; the plant's server\nhost = db.plant.local\nport = 6543\n"
+                  "database = inspection\nuser = planner\nsslmode = require\n\n[Local_DB]\ndriver=sqlite\npath=l.db\n");
+        const AliasConfig server = AliasResolver::fromFile(dir.filePath("databases.ini")).standard1;
+        QCOMPARE(server.driver, Driver::Postgresql);
+        QCOMPARE(server.host, QString("db.plant.local"));
+        QCOMPARE(server.port, 6543);
+        QCOMPARE(server.database, QString("inspection"));
+        QCOMPARE(server.user, QString("planner"));
+        QCOMPARE(server.sslMode, QString("require"));
+    }
+
+    // The example the README gives must work exactly as written, comments after values included.
+    void theReadmeExampleConfigurationIsAccepted()
+    {
+        QFile readme(QStringLiteral(PLANNER_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype start = text.indexOf("```ini\n[standard1]\ndriver = sqlite");
+        QVERIFY2(start >= 0, "the README has no SQLite configuration example");
+        const qsizetype end = text.indexOf("```", start + 6);
+        const QString example = text.mid(start + 7, end - start - 7);
+        QVERIFY(example.contains(';'));
+        QTemporaryDir dir;
+        writeFile(dir.filePath("databases.ini"), example.toUtf8());
+        const DatabaseAliases aliases = AliasResolver::fromFile(dir.filePath("databases.ini"));
+        QCOMPARE(aliases.standard1.path, QString("/srv/inspection/standard1.db"));
+        QCOMPARE(aliases.standard1.busyTimeoutMs, 10000);
+        QCOMPARE(aliases.localDb.path, dir.filePath("local.db"));
     }
 
     void aNamedConfigurationThatCannotBeReadIsAnError()
@@ -133,7 +191,8 @@ private slots:
         const DatabaseAliases aliases = AliasResolver::fromFile(dir.filePath("databases.ini"));
         const QString message = errorMessageOf([&] { DataModule data(aliases); });
         QVERIFY2(message.contains("\"standard1\""), qPrintable(message));
-        QVERIFY2(message.contains(dir.filePath("share/standard1.db") + "\" does not exist"), qPrintable(message));
+        QVERIFY2(message.contains(dir.filePath("share/standard1.db")) && message.contains("does not exist"),
+                 qPrintable(message));
         QVERIFY(!QFileInfo::exists(dir.filePath("share/standard1.db")));
     }
 };

@@ -21,50 +21,49 @@ class TestDataSource : public QObject
         return source;
     }
 
+    void addDays(int count)
+    {
+        m_db->inOneTransaction([&] {
+            for (int i = 0; i < count; ++i)
+                m_db->addDaily("m", QString("e%1").arg(i), "k", dateOfDay(i));
+        });
+    }
+
 private slots:
     void init() { m_db = std::make_unique<TestDatabases>(); }
     void cleanup() { m_db.reset(); }
 
-    // Qt 6.4's tester fetches every page itself and reports a fetch from inside its reset check as a change in
-    // flight, so it watches a source that is already open and goes before the next reset.
     void staysAConsistentModelThroughEdits()
     {
-        m_db->inOneTransaction([&] {
-            for (int i = 0; i < 450; ++i)
-                m_db->addDaily("m", "e", "k", dateOfDay(i));
-        });
+        addDays(450);
         DataSource& source = daily();
-        fetchAll(source);
-        {
-            QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::QtTest);
-            QCOMPARE(source.rowCount(), 450);
-            QVERIFY(source.setData(source.index(3, 0), "edited"));
-            source.post();
-            const int row = source.appendNewRow();
-            QVERIFY(source.setData(source.index(row, 1), "new"));
-            source.post();
-            source.appendNewRow();
-            source.cancel();
-            source.deleteRow(0);
-            QCOMPARE(source.rowCount(), 450);
-        }
+        QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(source.rowCount(), 450);
+        QVERIFY(source.setData(source.index(3, 0), "edited"));
+        source.post();
+        const int row = source.appendNewRow();
+        QVERIFY(source.setData(source.index(row, 1), "new"));
+        source.post();
+        source.appendNewRow();
+        source.cancel();
+        source.deleteRow(0);
+        QCOMPARE(source.rowCount(), 450);
         m_db->data().Table6.close();
+        QCOMPARE(source.rowCount(), 0);
     }
 
-    void readsALargeTableInPages()
+    // The view knows all its rows at once, reaches the last one directly, and holds a bounded number of them.
+    void reachesAnyRowOfALargeViewHoldingFew()
     {
-        m_db->inOneTransaction([&] {
-            for (int i = 0; i < 1000; ++i)
-                m_db->addDaily("m", "e", "k", dateOfDay(i));
-        });
+        addDays(12000);
         DataSource& source = daily();
-        QCOMPARE(source.rowCount(), 0);
-        QVERIFY(source.canFetchMore());
-        source.fetchMore();
-        QCOMPARE(source.rowCount(), 200);
-        fetchAll(source);
-        QCOMPARE(source.rowCount(), 1000);
-        QCOMPARE(source.data(source.index(999, 3)).toString(), dateOfDay(999));
+        QCOMPARE(source.rowCount(), 12000);
+        QCOMPARE(source.data(source.index(11999, 3)).toString(), dateOfDay(11999));
+        QCOMPARE(source.data(source.index(0, 1)).toString(), QString("e0"));
+        QVERIFY(source.heldRows() <= 200);
+        for (int row = 0; row < source.rowCount(); row += 7)
+            QCOMPARE(source.data(source.index(row, 1)).toString(), QString("e%1").arg(row));
+        QVERIFY2(source.heldRows() <= DataSource::kMaxHeldRows, qPrintable(QString::number(source.heldRows())));
         QCOMPARE(source.headerData(1, Qt::Horizontal).toString(), QString("設備代號"));
     }
 
@@ -72,7 +71,6 @@ private slots:
     {
         m_db->addDaily("m", "e", "k", "2011/05/01");
         DataSource& source = daily();
-        fetchAll(source);
         QVERIFY(source.setData(source.index(0, 1), "e2"));
         QVERIFY(source.isEditing());
         QCOMPARE(m_db->dailyRows(), QStringList{entry("m", "e", "k", "2011/05/01")});
@@ -89,7 +87,6 @@ private slots:
     void aNewRowLeftUnchangedIsDropped()
     {
         DataSource& source = daily();
-        fetchAll(source);
         QCOMPARE(source.appendNewRow(), 0);
         QCOMPARE(source.rowCount(), 1);
         source.post();
@@ -97,39 +94,36 @@ private slots:
         QCOMPARE(m_db->dailyRows(), QStringList());
     }
 
-    // A stored new row stays where it was added and must not come again with a later page.
-    void aNewRowIsStoredOnceAndShownOnce()
+    // Edits near the end of a large view: the last row changed, a row deleted just before it, a row added after
+    // it. The view keeps them where they are until it is opened again, which shows the table's order.
+    void editsWorkAtTheEndOfALargeView()
     {
-        m_db->inOneTransaction([&] {
-            for (int i = 0; i < 300; ++i)
-                m_db->addDaily("m", "e", "k", dateOfDay(i));
-        });
+        addDays(3000);
         DataSource& source = daily();
-        source.fetchMore();
-        const int row = source.appendNewRow();
-        QCOMPARE(row, 200);
-        source.setData(source.index(row, 0), "new");
-        source.setData(source.index(row, 3), "2011/12/31");
+        QVERIFY(source.setData(source.index(2999, 0), "last"));
         source.post();
-        QCOMPARE(m_db->dailyRows().last(), entry("new", "", "", "2011/12/31"));
-        fetchAll(source);
-        QCOMPARE(source.rowCount(), 301);
-    }
+        source.deleteRow(2998);
+        QCOMPARE(source.rowCount(), 2999);
+        const int added = source.appendNewRow();
+        QCOMPARE(added, 2999);
+        QVERIFY(source.setData(source.index(added, 0), "new"));
+        QVERIFY(source.setData(source.index(added, 3), dateOfDay(5)));
+        source.post();
+        QCOMPARE(source.rowCount(), 3000);
+        QCOMPARE(source.data(source.index(2998, 0)).toString(), QString("last"));
+        QCOMPARE(source.data(source.index(2999, 0)).toString(), QString("new"));
+        QCOMPARE(source.data(source.index(2997, 1)).toString(), QString("e2997"));
 
-    void aPendingNewRowStaysLastWhileMorePagesArrive()
-    {
-        m_db->inOneTransaction([&] {
-            for (int i = 0; i < 300; ++i)
-                m_db->addDaily("m", "e", "k", dateOfDay(i));
-        });
-        DataSource& source = daily();
-        source.fetchMore();
-        source.appendNewRow();
-        source.setData(source.index(200, 0), "new");
-        fetchAll(source);
-        QCOMPARE(source.rowCount(), 301);
-        QCOMPARE(source.editRow(), 300);
-        QCOMPARE(source.data(source.index(300, 0)).toString(), QString("new"));
+        const QStringList stored = m_db->dailyRows();
+        QCOMPARE(stored.size(), 3000);
+        QVERIFY(!stored.contains(entry("m", "e2998", "k", dateOfDay(2998))));
+        QVERIFY(stored.contains(entry("last", "e2999", "k", dateOfDay(2999))));
+        QVERIFY(stored.contains(entry("new", "", "", dateOfDay(5))));
+
+        m_db->data().Table6.close();
+        m_db->data().Table6.open();
+        QCOMPARE(source.data(source.index(6, 0)).toString(), QString("new"));
+        QCOMPARE(source.data(source.index(2999, 0)).toString(), QString("last"));
     }
 
     void deletesTheRowFromTheTable()
@@ -137,7 +131,6 @@ private slots:
         m_db->addDaily("a", "e", "k", "2011/05/01");
         m_db->addDaily("b", "e", "k", "2011/05/02");
         DataSource& source = daily();
-        fetchAll(source);
         source.deleteRow(0);
         QCOMPARE(source.rowCount(), 1);
         QCOMPARE(m_db->dailyRows(), QStringList{entry("b", "e", "k", "2011/05/02")});
@@ -147,7 +140,6 @@ private slots:
     {
         m_db->addDaily("m", "e", "k", "2011/05/01");
         DataSource& source = daily();
-        fetchAll(source);
         source.setData(source.index(0, 0), "changed");
         m_db->data().Table6.close();
         QCOMPARE(source.rowCount(), 0);
@@ -155,29 +147,40 @@ private slots:
         QCOMPARE(m_db->dailyRows(), QStringList{entry("m", "e", "k", "2011/05/01")});
     }
 
-    void aFailedPostKeepsTheRowInEdit()
+    void aFailedPostKeepsTheRowInEditWithItsValues()
     {
         m_db->addDaily("m", "e", "k", "2011/05/01");
         DataSource& source = daily();
-        fetchAll(source);
         source.setData(source.index(0, 0), "changed");
-        m_db->data().standard1.execute("DELETE FROM Check_Daily");
+        m_db->shared().execute("DELETE FROM Check_Daily");
         const QString message = errorMessageOf([&] { source.post(); });
         QVERIFY2(message.contains("no longer exists"), qPrintable(message));
         QVERIFY(source.isEditing());
+        QCOMPARE(source.data(source.index(0, 0)).toString(), QString("changed"));
     }
 
-    void aLookupSourceHoldsEveryRowOnceOpen()
+    // Another user deleted a row after the view was opened: it shows empty rather than failing.
+    void aRowGoneMeanwhileShowsEmpty()
+    {
+        addDays(3);
+        DataSource& source = daily();
+        m_db->shared().execute("DELETE FROM Check_Daily WHERE Daily_EQMT = 'e1'");
+        QCOMPARE(modelRows(source), (QStringList{entry("m", "e0", "k", dateOfDay(0)), "|||",
+                                                 entry("m", "e2", "k", dateOfDay(2))}));
+    }
+
+    void aLookupSourceHoldsEveryRowInOrderOnceOpen()
     {
         m_db->inOneTransaction([&] {
-            for (int i = 0; i < 450; ++i)
+            for (int i = 449; i >= 0; --i)
                 m_db->addResponsibility(QString("m%1").arg(i, 3, 10, QChar('0')), "e", "k");
         });
         DataSource& members = m_db->data().DataSource1;
         members.setColumns({{"Member_ID", {}}});
         m_db->data().Table1.open();
         QCOMPARE(members.rowCount(), 450);
-        QVERIFY(!members.canFetchMore());
+        QCOMPARE(members.data(members.index(0, 0)).toString(), QString("m000"));
+        QCOMPARE(members.data(members.index(449, 0)).toString(), QString("m449"));
         QVERIFY(!(members.flags(members.index(0, 0)) & Qt::ItemIsEditable));
     }
 };

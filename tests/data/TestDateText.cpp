@@ -62,6 +62,46 @@ private slots:
             QVERIFY2(error.message().contains(u'"' + text + u'"'), qPrintable(error.message()));
         }
     }
+
+    // Other tools write dates in several forms; each names its calendar day, or none.
+    void readsAStoredValueByTheOneRule_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QDate>("day");
+        const int none = int(DateText::StoredDay::None);
+        const int day = int(DateText::StoredDay::Day);
+        const int notDay = int(DateText::StoredDay::NotDay);
+        const QDate april30(2011, 4, 30);
+        QTest::newRow("ISO") << QVariant("2011-04-30") << day << april30;
+        QTest::newRow("date text") << QVariant("2011/04/30") << day << april30;
+        QTest::newRow("unpadded date text") << QVariant("2011/4/30") << day << april30;
+        QTest::newRow("unpadded ISO") << QVariant("2011-4-3") << day << QDate(2011, 4, 3);
+        QTest::newRow("with a time") << QVariant("2011-04-30 00:00:00") << day << april30;
+        QTest::newRow("with T and minutes") << QVariant("2011-04-30T08:00") << day << april30;
+        QTest::newRow("with fractions and a zone") << QVariant("2011-04-30T23:59:59.123+08:00") << day << april30;
+        QTest::newRow("date text with a time") << QVariant("2011/4/30 8:00") << day << april30;
+        QTest::newRow("spaces around") << QVariant(" 2011-04-30 ") << day << april30;
+        QTest::newRow("a date value") << QVariant(april30) << day << april30;
+        QTest::newRow("null") << QVariant() << none << QDate();
+        QTest::newRow("empty") << QVariant("") << none << QDate();
+        QTest::newRow("blank") << QVariant("   ") << none << QDate();
+        QTest::newRow("no such day") << QVariant("2011-02-30") << notDay << QDate();
+        QTest::newRow("mixed separators") << QVariant("2011-04/30") << notDay << QDate();
+        QTest::newRow("day first") << QVariant("30/04/2011") << notDay << QDate();
+        QTest::newRow("words") << QVariant("soon") << notDay << QDate();
+        QTest::newRow("time that is no time") << QVariant("2011-04-30 later") << notDay << QDate();
+        QTest::newRow("two-digit year") << QVariant("11/04/30") << notDay << QDate();
+    }
+    void readsAStoredValueByTheOneRule()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, kind);
+        QFETCH(QDate, day);
+        const DateText::StoredDate read = DateText::readStored(stored);
+        QCOMPARE(int(read.kind), kind);
+        QCOMPARE(read.day, day);
+    }
 };
 
 std::unique_ptr<QObject> createDateTextTests()

@@ -2,6 +2,7 @@
 #include "DataModule.h"
 #include "DataTests.h"
 #include "ErrorMessage.h"
+#include "DateText.h"
 #include "StatementParameters.h"
 #include "TestDatabases.h"
 
@@ -73,35 +74,31 @@ private slots:
         QVERIFY2(message.contains("Query2") && message.contains("no parameter \"_MEMBR\""), qPrintable(message));
     }
 
-    // Values travel as bound parameters: quotes, comment marks and Chinese text are compared as they stand.
+    // Values travel as bound parameters: quotes, comment marks and Chinese text are compared as they stand, and an
+    // empty text stays a text (bound as null it would find nothing).
     void comparesAwkwardValuesWhole_data()
     {
-        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<int>("found");
-        QTest::newRow("quote") << "O'Brien"
-                               << "O'Brien" << 1;
-        QTest::newRow("injection attempt") << "m1"
-                                           << "x' OR '1'='1" << 0;
-        QTest::newRow("comment marks") << "a;--b"
-                                       << "a;--b" << 1;
-        QTest::newRow("Chinese") << "陳建宏"
-                                 << "陳建宏" << 1;
-        QTest::newRow("letter case differs") << "M1"
-                                             << "m1" << 0;
-        QTest::newRow("empty text is not null") << "m1"
-                                                << "" << 0;
+        QTest::newRow("quote") << QVariant("O'Brien") << "O'Brien" << 1;
+        QTest::newRow("injection attempt") << QVariant("m1") << "x' OR '1'='1" << 0;
+        QTest::newRow("comment marks") << QVariant("a;--b") << "a;--b" << 1;
+        QTest::newRow("Chinese") << QVariant("陳建宏") << "陳建宏" << 1;
+        QTest::newRow("letter case differs") << QVariant("M1") << "m1" << 0;
+        QTest::newRow("empty text finds empty text") << QVariant("") << "" << 1;
+        QTest::newRow("empty text does not find null") << QVariant() << "" << 0;
     }
     void comparesAwkwardValuesWhole()
     {
-        QFETCH(QString, stored);
+        QFETCH(QVariant, stored);
         QFETCH(QString, asked);
         QFETCH(int, found);
         TestDatabases db;
-        db.addResponsibility(stored, "e1", "k1");
+        db.shared().execute("INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT) VALUES (?, 'e1')", {stored});
         Query& query = db.data().Query1;
         query.clearSql();
-        query.addLine("Select * From Check_Response Where Response_MEMBER = :XMBM");
+        query.addLine("Select * From Check_Daily Where Daily_MEMBER = :XMBM");
         query.bindText("XMBM", asked);
         query.open();
         QCOMPARE(query.recordCount(), found);
@@ -169,51 +166,35 @@ private slots:
         QCOMPARE(query.row().text("Results_DATE"), QString("2011/04/28"));
     }
 
-    // A site's shared file may declare the result date as text and keep it as date text; reads, searches and the
-    // bound date of the workload sum must work alike.
-    void resultDatesWorkInTheFormTheFileKeeps_data()
+    // Other tools write the results' date in several forms; every one reads as the date text of its day.
+    void aResultDateReadsAsDateTextWhateverItsForm_data()
     {
-        QTest::addColumn<QString>("declared");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("DATE column, ISO text") << "DATE"
-                                               << "2011-05-02";
-        QTest::newRow("DATE column, date text") << "DATE"
-                                                << "2011/05/02";
-        QTest::newRow("TEXT column, date text") << "TEXT"
-                                                << "2011/05/02";
-        QTest::newRow("TEXT column, ISO text") << "TEXT"
-                                               << "2011-05-02";
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ISO") << "2011-05-02"
+                             << "2011/05/02";
+        QTest::newRow("date text") << "2011/05/02"
+                                   << "2011/05/02";
+        QTest::newRow("unpadded") << "2011/5/2"
+                                  << "2011/05/02";
+        QTest::newRow("with a time") << "2011-05-02 08:30:00"
+                                     << "2011/05/02";
+        QTest::newRow("no date: as it stands") << "soon"
+                                               << "soon";
     }
-    void resultDatesWorkInTheFormTheFileKeeps()
+    void aResultDateReadsAsDateTextWhateverItsForm()
     {
-        QFETCH(QString, declared);
         QFETCH(QString, stored);
+        QFETCH(QString, text);
         TestDatabases db;
-        Database& setUp = db.data().standard1;
-        setUp.execute("DROP TABLE Check_Results");
-        setUp.execute(QString("CREATE TABLE Check_Results (Results_MEMBER TEXT, Results_EQMT TEXT, Results_ITEM TEXT, "
-                              "Results_DATE %1, Results_Workh REAL)")
-                          .arg(declared));
-        db.addResult("m", "e", "k", stored, 31);
-        db.addResult("m", "e", "k", stored, 2);
-
-        DataModule site(db.configuredAliases());
-        Query& sum = site.Query4;
-        sum.clearSql();
-        sum.addLine("Select sum(Results_Workh) as HCunt From Check_Results Where Results_DATE = :SQL_DATE ");
-        sum.bindDate("SQL_DATE", QDate(2011, 5, 2));
-        sum.open();
-        QCOMPARE(sum.row().wholeNumber("HCunt"), 33);
-
-        Query& latest = site.Query2;
-        latest.clearSql();
-        latest.addLine("Select * From Check_Results ORDER BY Results_DATE DESC ");
-        latest.open();
-        QCOMPARE(latest.row().text("Results_DATE"), QString("2011/05/02"));
-
-        site.Table3.open();
-        QVERIFY(site.Table3.locate("Results_MEMBER;Results_DATE", {"m", "2011/05/02"}));
-        QVERIFY(!site.Table3.locate("Results_MEMBER;Results_DATE", {"m", "2011/05/03"}));
+        if (onPostgresql() && !DateText::storedDay(stored))
+            QSKIP("a date column on the server holds only dates");
+        db.addResult("m", "e", "k", stored);
+        Query& query = db.data().Query2;
+        query.clearSql();
+        query.addLine("Select * From Check_Results");
+        query.open();
+        QCOMPARE(query.row().text("Results_DATE"), text);
     }
 
     void keepsItsRowsWhileOtherStatementsChangeTheTable()
@@ -258,7 +239,7 @@ private slots:
         query.addLine("Select * From Check_Nothing");
         const QString message = errorMessageOf([&] { query.open(); });
         QVERIFY2(message.contains("\"standard1\"") && message.contains("Check_Nothing") &&
-                     message.contains("no such table"),
+                     message.contains(onPostgresql() ? "does not exist" : "no such table"),
                  qPrintable(message));
     }
 };

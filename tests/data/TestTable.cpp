@@ -1,5 +1,6 @@
 #include "DataTests.h"
 #include "ErrorMessage.h"
+#include "ModelRows.h"
 #include "TestDatabases.h"
 
 #include <QSignalSpy>
@@ -13,6 +14,8 @@ QStringList walk(Table& table, const QString& field)
         seen << table.row().text(field);
     return seen;
 }
+
+const QStringList kDailyFields{"Daily_MEMBER", "Daily_EQMT", "Daily_ITEM", "Daily_DATE"};
 } // namespace
 
 class TestTable : public QObject
@@ -43,80 +46,74 @@ private slots:
         table.close();
         QCOMPARE(opened.count(), 1);
         QCOMPARE(closed.count(), 1);
-        const QString message = errorMessageOf([&] { table.locate("Daily_EQMT", {"e"}); });
+        const QString message = errorMessageOf([&] { table.first(); });
         QVERIFY2(message.contains("not open"), qPrintable(message));
     }
 
-    void locatesWholeValuesExactly_data()
+    // A row counts as held when all its texts equal a stored row's exactly: same case, whole value.
+    void appendsOnlyTheRowsTheTableLacks_data()
     {
-        QTest::addColumn<QString>("storedMember");
-        QTest::addColumn<QVariant>("storedEquipment");
-        QTest::addColumn<QStringList>("values");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("equal") << "m1" << QVariant("e1") << QStringList{"m1", "e1"} << true;
-        QTest::newRow("letter case differs") << "m1" << QVariant("e1") << QStringList{"M1", "e1"} << false;
-        QTest::newRow("prefix only") << "m12" << QVariant("e1") << QStringList{"m1", "e1"} << false;
-        QTest::newRow("trailing space") << "m1" << QVariant("e1") << QStringList{"m1 ", "e1"} << false;
-        QTest::newRow("empty text finds null") << "m1" << QVariant() << QStringList{"m1", ""} << true;
-        QTest::newRow("empty text finds empty") << "m1" << QVariant("") << QStringList{"m1", ""} << true;
-        QTest::newRow("quote") << "O'Neil" << QVariant("e1") << QStringList{"O'Neil", "e1"} << true;
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<int>("appended");
+        const QStringList row{"m1", "e1", "k", "2011/05/01"};
+        QTest::newRow("equal") << row << row << 0;
+        QTest::newRow("letter case differs") << row << QStringList{"M1", "e1", "k", "2011/05/01"} << 1;
+        QTest::newRow("prefix only") << QStringList{"m12", "e1", "k", "2011/05/01"} << row << 1;
+        QTest::newRow("trailing space") << row << QStringList{"m1 ", "e1", "k", "2011/05/01"} << 1;
+        QTest::newRow("another date") << row << QStringList{"m1", "e1", "k", "2011/5/1"} << 1;
+        QTest::newRow("quote and Chinese") << QStringList{"O'Neil", "鍋爐", "週", "2011/05/01"}
+                                           << QStringList{"O'Neil", "鍋爐", "週", "2011/05/01"} << 0;
     }
-    void locatesWholeValuesExactly()
+    void appendsOnlyTheRowsTheTableLacks()
     {
-        QFETCH(QString, storedMember);
-        QFETCH(QVariant, storedEquipment);
-        QFETCH(QStringList, values);
-        QFETCH(bool, found);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, asked);
+        QFETCH(int, appended);
         TestDatabases db;
-        db.data().standard1.execute("INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT) VALUES (?, ?)",
-                                    {storedMember, storedEquipment});
-        Table& table = db.data().Table7;
-        table.open();
-        table.first();
-        QCOMPARE(table.locate("Daily_MEMBER;Daily_EQMT", values), found);
-        if (found)
-            QCOMPARE(table.row().text("Daily_MEMBER"), storedMember);
+        db.addDaily(stored.at(0), stored.at(1), stored.at(2), stored.at(3));
+        QCOMPARE(db.data().Table7.appendMissing(kDailyFields, {asked}), appended);
+        QCOMPARE(db.dailyRows().size(), 1 + appended);
     }
 
-    void aTextComparedWithADateColumnIsReadAsADate_data()
+    // Batches hold many rows to a statement; a row twice in one batch, or again in a later one, goes in once.
+    void appendsEachMissingRowOnceAcrossBatches()
     {
-        QTest::addColumn<QString>("dateText");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("padded") << "2011/05/02" << true;
-        QTest::newRow("unpadded") << "2011/5/2" << true;
-        QTest::newRow("another day") << "2011/05/03" << false;
-    }
-    void aTextComparedWithADateColumnIsReadAsADate()
-    {
-        QFETCH(QString, dateText);
-        QFETCH(bool, found);
         TestDatabases db;
-        db.addResult("m", "e", "k", "2011-05-02");
-        Table& results = db.data().Table3;
-        results.open();
-        QCOMPARE(results.locate("Results_MEMBER;Results_EQMT;Results_ITEM;Results_DATE", {"m", "e", "k", dateText}),
-                 found);
+        QList<QStringList> rows;
+        QStringList expected;
+        for (int i = 0; i < 450; ++i) {
+            rows << QStringList{"m", QString("e%1").arg(i % 300), "k", dateOfDay(0)};
+            if (i < 300)
+                expected << entry("m", QString("e%1").arg(i), "k", dateOfDay(0));
+        }
+        db.addDaily("m", "e7", "k", dateOfDay(0));
+        expected.removeAll(entry("m", "e7", "k", dateOfDay(0)));
+        expected.prepend(entry("m", "e7", "k", dateOfDay(0)));
+        QCOMPARE(db.data().Table7.appendMissing(kDailyFields, rows), 299);
+        QCOMPARE(sorted(db.dailyRows()), sorted(expected));
     }
 
-    void aNonDateComparedWithADateColumnFails()
+    void appendsRowsInTheirOrder()
     {
         TestDatabases db;
-        Table& results = db.data().Table3;
-        results.open();
-        const QString message = errorMessageOf([&] { results.locate("Results_DATE", {"soon"}); });
+        QList<QStringList> rows;
+        QStringList expected;
+        for (int i = 0; i < 523; ++i) {
+            rows << QStringList{"m", "e", "k", dateOfDay(i)};
+            expected << entry("m", "e", "k", dateOfDay(i));
+        }
+        db.data().Table5.appendRows({"Temp_MEMBER", "Temp_EQMT", "Temp_ITEM", "Temp_DATE"}, rows);
+        QCOMPARE(db.scheduleRows(), expected);
+    }
+
+    void aNonDateForADateFieldIsRefusedNamingIt()
+    {
+        TestDatabases db;
+        const QString message = errorMessageOf([&] {
+            db.data().Table3.appendRows({"Results_MEMBER", "Results_DATE"}, {{"m", "soon"}});
+        });
         QVERIFY2(message.contains("\"soon\" is not a valid date"), qPrintable(message));
-    }
-
-    void anAppendedRowIsStoredAtOnce()
-    {
-        TestDatabases db;
-        Table& schedule = db.data().Table5;
-        schedule.open();
-        schedule.append({{"Temp_MEMBER", "m"}, {"Temp_EQMT", "e"}, {"Temp_ITEM", "k"}, {"Temp_DATE", "2011/05/01"}});
-        schedule.close();
-        QCOMPARE(db.scheduleRows(), QStringList{entry("m", "e", "k", "2011/05/01")});
-        schedule.open();
-        QVERIFY(schedule.locate("Temp_MEMBER;Temp_EQMT;Temp_ITEM;Temp_DATE", {"m", "e", "k", "2011/05/01"}));
     }
 
     // The cursor reads in pages; walking must see every row once, in the table's order, nulls first.
@@ -128,8 +125,8 @@ private slots:
             for (int i = 0; i < 700; ++i) {
                 const QVariant member = i % 50 == 0 ? QVariant() : QVariant(QString("m%1").arg(i % 7));
                 const QString equipment = QString("e%1").arg(i, 4, 10, QChar('0'));
-                db.data().standard1.execute("INSERT INTO Check_Results (Results_MEMBER, Results_EQMT) VALUES (?, ?)",
-                                            {member, equipment});
+                db.shared().execute("INSERT INTO Check_Daily (Daily_DATE, Daily_EQMT) VALUES (?, ?)",
+                                    {member, equipment});
                 rows << std::pair{member.toString(), equipment};
             }
         });
@@ -138,10 +135,10 @@ private slots:
         for (const auto& row : rows)
             expected << row.second;
 
-        Table& results = db.data().Table3;
-        results.open();
-        QCOMPARE(walk(results, "Results_EQMT"), expected);
-        QVERIFY(results.atEnd());
+        Table& daily = db.data().Table6;
+        daily.open();
+        QCOMPARE(walk(daily, "Daily_EQMT"), expected);
+        QVERIFY(daily.atEnd());
     }
 
     void aFilterShowsOnlyMatchingRowsWhileItIsOn()
@@ -157,11 +154,34 @@ private slots:
                          {"Daily_MEMBER", FilterCondition::Comparison::Equal, "m'1"}});
         daily.open();
         QCOMPARE(walk(daily, "Daily_DATE"), (QStringList{"2011/05/01", "2011/05/15", "2011/05/31", "2011/06/01"}));
+        QCOMPARE(daily.count(), 4);
         daily.setFiltered(true);
         QCOMPARE(walk(daily, "Daily_DATE"), (QStringList{"2011/05/01", "2011/05/31"}));
-        QVERIFY(!daily.locate("Daily_MEMBER", {"m2"}));
+        QCOMPARE(daily.count(), 2);
+        QCOMPARE(daily.keys().size(), 2);
         daily.setFiltered(false);
         QCOMPARE(walk(daily, "Daily_DATE").size(), 4);
+    }
+
+    // Keys come in the view's order; rows are read back by key with the engine's extra values, and a row deleted
+    // meanwhile is simply absent.
+    void readsRowsByTheirKeys()
+    {
+        TestDatabases db;
+        db.addDaily("b", "e", "k", "2011/05/02");
+        db.addDaily("a", "e", "k", "2011/05/01");
+        db.addDaily("c", "e", "k", "2011/05/03");
+        Table& daily = db.data().Table6;
+        daily.open();
+        const QList<qint64> keys = daily.keys();
+        QCOMPARE(keys.size(), 3);
+        db.shared().execute("DELETE FROM Check_Daily WHERE Daily_MEMBER = 'c'");
+        const Table::KeyedRows rows = daily.rowsWithKeys(keys, {"1 + 1"});
+        QCOMPARE(rows.rows.size(), 2);
+        const Record first(rows.columns, rows.rows.value(keys.at(0)), "Check_Daily");
+        QCOMPARE(first.text("Daily_MEMBER"), QString("a"));
+        QCOMPARE(first.value("extra1").toInt(), 2);
+        QVERIFY(!rows.rows.contains(keys.at(2)));
     }
 };
 

@@ -27,6 +27,15 @@ DataSource& dailyView(DataModule& data)
     return view;
 }
 
+// The colour of every row of a view, as the grid asks for it.
+QList<DailyRowState> statesOf(DataSource& view, RecordedResults& done)
+{
+    QList<DailyRowState> states;
+    for (int row = 0; row < view.rowCount(); ++row)
+        states << done.stateOfRow(view, row);
+    return states;
+}
+
 } // namespace
 
 class TestDailyView : public QObject
@@ -167,7 +176,7 @@ private slots:
         const QStringList shownBefore = modelRows(view);
         QVERIFY(view.setData(view.index(0, 1), "E9"));
         // Another desktop deletes the row meanwhile.
-        data.standard1.execute("DELETE FROM Check_Daily WHERE Daily_EQMT = 'E1'");
+        db.shared().execute("DELETE FROM Check_Daily WHERE Daily_EQMT = 'E1'");
 
         const QString message = errorMessageOf([&] {
             applyDailyFilter(data, {"m2", "", ""}, "2011/01/01", "2011/12/31");
@@ -185,7 +194,7 @@ private slots:
 
     void coloursARowByItsResult_data()
     {
-        QTest::addColumn<Rows>("results"); // {member, equipment, kind, ISO date}
+        QTest::addColumn<Rows>("results"); // {member, equipment, kind, stored date}
         QTest::addColumn<QStringList>("row");
         QTest::addColumn<DailyRowState>("expected");
 
@@ -212,7 +221,22 @@ private slots:
         QTest::newRow("quote and Chinese values")
             << Rows{{"O'Brien", "鍋爐01", "週檢", "2011-05-02"}}
             << QStringList{"O'Brien", "鍋爐01", "週檢", "2011/05/02"} << DailyRowState::Done;
+        // Other tools write the result's date in other forms; the calendar day decides.
+        QTest::newRow("result as date text") << Rows{{"m1", "E1", "W", "2011/05/02"}}
+                                             << QStringList{"m1", "E1", "W", "2011/05/02"} << DailyRowState::Done;
+        QTest::newRow("result with a time of day")
+            << Rows{{"m1", "E1", "W", "2011-04-30 00:00:00"}} << QStringList{"m1", "E1", "W", "2011/04/30"}
+            << DailyRowState::Done;
+        QTest::newRow("result with T and minutes")
+            << Rows{{"m1", "E1", "W", "2011-04-30T08:00"}} << QStringList{"m1", "E1", "W", "2011/04/30"}
+            << DailyRowState::Done;
+        QTest::newRow("result unpadded") << Rows{{"m1", "E1", "W", "2011/4/30"}}
+                                         << QStringList{"m1", "E1", "W", "2011/04/30"} << DailyRowState::Done;
+        QTest::newRow("odd result on another day")
+            << Rows{{"m1", "E1", "W", "2011/4/29"}, {"m1", "E1", "W", "2011-05-01"}}
+            << QStringList{"m1", "E1", "W", "2011/04/30"} << DailyRowState::Planned;
     }
+    // Both ways to the answer: the engine's, with the rows of the view, and the lookup one by one.
     void coloursARowByItsResult()
     {
         QFETCH(Rows, results);
@@ -221,9 +245,33 @@ private slots:
         TestDatabases db;
         for (const auto& r : results)
             db.addResult(r.at(0), r.at(1), r.at(2), r.at(3));
-        db.data().Table3.open();
-        RecordedResults done(db.data().Table3);
+        db.addDaily(row.at(0), row.at(1), row.at(2), row.at(3));
+        DataModule& data = db.data();
+        RecordedResults done(data.Table3);
+        DataSource& view = dailyView(data);
+        view.setExtraExpressions([&] { return QStringList{done.doneExpression(data.Table6)}; });
+        data.Table3.open();
+        data.Table6.open();
+        QCOMPARE(statesOf(view, done), QList<DailyRowState>{expected});
         QCOMPARE(done.stateOf(row.at(0), row.at(1), row.at(2), row.at(3)), expected);
+    }
+
+    // A table of another tool in the shared file, whatever dates it holds, changes no colour.
+    void anUnrelatedTableChangesNoColour()
+    {
+        SKIP_ON_POSTGRESQL("about a SQLite file holding other tables");
+        TestDatabases db;
+        db.shared().execute("CREATE TABLE Audit (At DATE)");
+        db.shared().execute("INSERT INTO Audit VALUES ('2011/01/01')");
+        db.addResult("m", "E", "K", "2011-05-05");
+        db.addDaily("m", "E", "K", "2011/05/05");
+        DataModule& data = db.data();
+        RecordedResults done(data.Table3);
+        DataSource& view = dailyView(data);
+        view.setExtraExpressions([&] { return QStringList{done.doneExpression(data.Table6)}; });
+        data.Table3.open();
+        data.Table6.open();
+        QCOMPARE(statesOf(view, done), QList<DailyRowState>{DailyRowState::Done});
     }
 
     // Painting must not fail while the results cannot be read.
@@ -231,7 +279,8 @@ private slots:
     {
         TestDatabases db;
         db.addResult("m1", "E1", "W", "2011-05-02");
-        RecordedResults done(db.data().Table3); // not open
+        db.shared().execute("DROP TABLE Check_Results");
+        RecordedResults done(db.data().Table3);
         QCOMPARE(done.stateOf("m1", "E1", "W", "2011/05/02"), DailyRowState::Planned);
     }
 
@@ -251,8 +300,8 @@ private slots:
         QCOMPARE(done.stateOf("m1", "E1", "W", "2011/05/02"), DailyRowState::Done);
     }
 
-    // Many rows share each date, so pages end in the middle of a date.
-    void pagesThroughALargeFilteredTable()
+    // Many rows share each date, and rows are read a page at a time: every matching row comes once, in date order.
+    void showsALargeFilteredTableInDateOrder()
     {
         TestDatabases db;
         QSet<QString> expected; // equipment, unique per row
@@ -271,13 +320,7 @@ private slots:
 
         applyDailyFilter(data, {"m1", "", ""}, dateOfDay(10), dateOfDay(29));
 
-        int pages = 0;
-        while (view.canFetchMore()) {
-            view.fetchMore();
-            ++pages;
-        }
         QCOMPARE(view.rowCount(), int(expected.size()));
-        QVERIFY(pages > 1);
         QString previousDate;
         QSet<QString> seen;
         for (int r = 0; r < view.rowCount(); ++r) {

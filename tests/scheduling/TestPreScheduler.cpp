@@ -2,7 +2,10 @@
 #include "ErrorMessage.h"
 #include "ModelRows.h"
 #include "PreScheduler.h"
+#include "Query.h"
+#include "ResultsHistory.h"
 #include "SchedulingTests.h"
+#include "SmallDisk.h"
 #include "TestDatabases.h"
 
 #include <QTest>
@@ -10,7 +13,7 @@
 namespace {
 using Rows = QList<QStringList>;
 
-// Responsibilities as {member, equipment, kind, frequency}; results as {member, equipment, kind, ISO date, hours}.
+// Responsibilities as {member, equipment, kind, frequency}; results as {member, equipment, kind, stored date, hours}.
 void load(TestDatabases& db, const Rows& responsibilities, const Rows& results)
 {
     for (const auto& r : responsibilities)
@@ -25,6 +28,32 @@ QStringList entries(const QString& member, const QString& equipment, const QStri
     for (const auto& date : dates)
         rows << entry(member, equipment, kind, date);
     return rows;
+}
+
+QList<QDate> days(const QStringList& texts)
+{
+    QList<QDate> dates;
+    for (const auto& text : texts)
+        dates << DateText::parse(text);
+    return dates;
+}
+
+// Whether the engine can hold a value in a whole-number or date column at all.
+bool serverRefuses(const Rows& responsibilities, const Rows& results)
+{
+    if (!onPostgresql())
+        return false;
+    for (const auto& r : responsibilities) {
+        bool whole = false;
+        r.at(3).toInt(&whole);
+        if (!r.at(3).isEmpty() && !whole)
+            return true;
+    }
+    for (const auto& r : results) {
+        if (!DateText::storedDay(r.at(3)))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -66,6 +95,22 @@ private slots:
             << Rows{{"m1", "E1", "W", "2011-03-01"}, {"m1", "E1", "W", "2011-04-28"}, {"m1", "E1", "W", "2011-04-01"}}
             << none << "2011/05/01"
             << "2011/05/13" << entries("m1", "E1", "W", {"2011/05/05", "2011/05/12"});
+        // Text order would put '2011/03/01' last of all: the calendar decides.
+        QTest::newRow("the newest by the calendar, whatever the form")
+            << weekly
+            << Rows{{"m1", "E1", "W", "2011/03/01"}, {"m1", "E1", "W", "2011-04-28"}, {"m1", "E1", "W", "2011-05-05"}}
+            << none << "2011/05/01"
+            << "2011/05/31" << entries("m1", "E1", "W", {"2011/05/12", "2011/05/19", "2011/05/26"});
+        QTest::newRow("a newest result with a time of day")
+            << weekly << Rows{{"m1", "E1", "W", "2011-04-28"}, {"m1", "E1", "W", "2011-04-30 00:00:00"}} << none
+            << "2011/05/01"
+            << "2011/05/14" << entries("m1", "E1", "W", {"2011/05/07", "2011/05/14"});
+        QTest::newRow("a newest result unpadded")
+            << weekly << Rows{{"m1", "E1", "W", "2011-04-28"}, {"m1", "E1", "W", "2011/4/30"}} << none << "2011/05/01"
+            << "2011/05/14" << entries("m1", "E1", "W", {"2011/05/07", "2011/05/14"});
+        QTest::newRow("a result without a date is no result")
+            << weekly << Rows{{"m1", "E1", "W", ""}} << none << "2011/05/01"
+            << "2011/05/08" << entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"});
         QTest::newRow("another kind's result does not count")
             << weekly << Rows{{"m1", "E1", "M", "2011-04-28"}} << none << "2011/05/01"
             << "2011/05/08" << entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"});
@@ -96,13 +141,16 @@ private slots:
             << team << Rows{} << QStringList{"m2", "E1", ""} << start << end << QStringList{};
         QTest::newRow("letter case of the selection counts")
             << team << Rows{} << QStringList{"M1", "", ""} << start << end << QStringList{};
+        QTest::newRow("a selection restricts the results read too")
+            << team << Rows{{"m1", "E1", "W", "2011-04-28"}, {"m2", "E3", "W", "2011-04-30"}}
+            << QStringList{"m2", "", ""} << start << end << entries("m2", "E3", "W", {"2011/05/07"});
 
         QTest::newRow("quote and Chinese in the selection")
             << Rows{{"O'Brien", "鍋爐01", "週檢", "7"}} << Rows{{"O'Brien", "鍋爐01", "週檢", "2011-04-30"}}
             << QStringList{"O'Brien", "鍋爐01", "週檢"} << start << end
             << entries("O'Brien", "鍋爐01", "週檢", {"2011/05/07"});
 
-        // Without a positive frequency the dates never advance: such a kind schedules nothing.
+        // Without a positive frequency the dates would never advance: such a kind schedules nothing.
         QTest::newRow("frequency 0, negative or empty")
             << Rows{{"m1", "E1", "Z", "0"}, {"m1", "E2", "N", "-7"}, {"m1", "E3", "E", ""}, {"m2", "E4", "W", "7"}}
             << Rows{} << none << start << end << entries("m2", "E4", "W", {"2011/05/01", "2011/05/08"});
@@ -119,16 +167,20 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QStringList, expected);
+        if (serverRefuses(responsibilities, results))
+            QSKIP("the server's columns cannot hold these values");
         TestDatabases db;
         load(db, responsibilities, results);
         db.addSchedule("old", "run", "k", "2011/01/01");
 
-        preSchedule(db.data(), {selection.at(0), selection.at(1), selection.at(2)}, start, end);
+        const PreScheduleOutcome outcome =
+            preSchedule(db.data(), {selection.at(0), selection.at(1), selection.at(2)}, start, end);
 
         QCOMPARE(sorted(db.scheduleRows()), sorted(expected));
+        QCOMPARE(outcome.rowsWritten, int(expected.size()));
         // The view is open again and shows the new pre-schedule.
         QVERIFY(db.data().Table5.isOpen());
-        QCOMPARE(fetchAll(db.data().DataSource5), int(expected.size()));
+        QCOMPARE(db.data().DataSource5.rowCount(), int(expected.size()));
     }
 
     // The same responsibility reached through two join rows must not be written twice.
@@ -136,11 +188,78 @@ private slots:
     {
         TestDatabases db;
         db.addResponsibility("m1", "E1", "W", 7);
-        db.data().standard1.execute("INSERT INTO Check_Item (Item_ID, Item_check) VALUES ('E1', 'W')");
+        db.addResponsibility("m1", "E1", "M", 30);
+        db.shared().execute("INSERT INTO Check_Item (Item_ID, Item_check) VALUES ('E1', 'W')");
         const auto outcome = preSchedule(db.data(), {}, "2011/05/01", "2011/05/14");
-        QCOMPARE(outcome.responsibilities, 2);
-        QCOMPARE(outcome.rowsWritten, 2);
-        QCOMPARE(db.scheduleRows(), entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}));
+        QCOMPARE(outcome.responsibilities, 3);
+        QCOMPARE(outcome.rowsWritten, 3);
+        QCOMPARE(sorted(db.scheduleRows()),
+                 sorted(entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}) +
+                        entries("m1", "E1", "M", {"2011/05/01"})));
+    }
+
+    // The date stepping, on its own: the workload check moves a date one day on while the day is overbooked.
+    void movesADateOnWhileItsDayIsOverbooked_data()
+    {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<QStringList>("overbooked");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("dates");
+        QTest::newRow("an overbooked day moves it a day")
+            << 7 << "" << QStringList{"2011/05/01"} << "2011/05/10" << QStringList{"2011/05/02", "2011/05/09"};
+        QTest::newRow("several overbooked days in a row")
+            << 7 << "" << QStringList{"2011/05/01", "2011/05/02", "2011/05/04"} << "2011/05/07"
+            << QStringList{"2011/05/03"};
+        QTest::newRow("a moved date past the end is still written")
+            << 7 << "" << QStringList{"2011/05/01"} << "2011/05/01" << QStringList{"2011/05/02"};
+        QTest::newRow("the next step starts from the moved date")
+            << 7 << "" << QStringList{"2011/05/08"} << "2011/05/20"
+            << QStringList{"2011/05/01", "2011/05/09", "2011/05/16"};
+        QTest::newRow("overbooked days before the first date do not count")
+            << 7 << "2011/04/28" << QStringList{"2011/05/01", "2011/05/04"} << "2011/05/12"
+            << QStringList{"2011/05/05", "2011/05/12"};
+        QTest::newRow("no positive frequency, no dates") << 0 << "" << QStringList{} << "2011/05/31" << QStringList{};
+    }
+    void movesADateOnWhileItsDayIsOverbooked()
+    {
+        QFETCH(int, frequency);
+        QFETCH(QString, latest);
+        QFETCH(QStringList, overbooked);
+        QFETCH(QString, end);
+        QFETCH(QStringList, dates);
+        const std::optional<QDate> latestDay =
+            latest.isEmpty() ? std::nullopt : std::optional<QDate>(DateText::parse(latest));
+        QCOMPARE(dueDates(frequency, latestDay, QDate(2011, 5, 1), DateText::parse(end), days(overbooked)),
+                 days(dates));
+    }
+
+    // Hours booked on a day add up over every form its date is written in, rounded half to even before the limit.
+    void findsTheOverbookedDaysWhateverTheDateForm_data()
+    {
+        QTest::addColumn<Rows>("bookings"); // {stored date, hours}
+        QTest::addColumn<QStringList>("overbooked");
+        QTest::newRow("31 hours") << Rows{{"2011-05-01", "31"}} << QStringList{"2011/05/01"};
+        QTest::newRow("exactly 30") << Rows{{"2011-05-01", "30"}} << QStringList{};
+        QTest::newRow("30.5 rounds to 30") << Rows{{"2011-05-01", "30.5"}} << QStringList{};
+        QTest::newRow("30.6 rounds to 31") << Rows{{"2011-05-01", "30.6"}} << QStringList{"2011/05/01"};
+        QTest::newRow("before the start") << Rows{{"2011-04-30", "40"}} << QStringList{};
+        QTest::newRow("added over two forms") << Rows{{"2011-05-02", "20"}, {"2011/05/02", "15"}}
+                                              << QStringList{"2011/05/02"};
+        QTest::newRow("added over odd forms")
+            << Rows{{"2011-05-03 08:00:00", "16"}, {"2011/5/3", "16"}, {"2011-05-04", "31"}}
+            << QStringList{"2011/05/03", "2011/05/04"};
+    }
+    void findsTheOverbookedDaysWhateverTheDateForm()
+    {
+        QFETCH(Rows, bookings);
+        QFETCH(QStringList, overbooked);
+        TestDatabases db;
+        for (const auto& booking : bookings)
+            db.addResult("m1", "E1", "W", booking.at(0), booking.at(1).toDouble());
+        db.addResult("m1", "E1", "OTHER", "2011-05-01", 99); // another kind's hours do not count
+        ResultsHistory history(db.data().Query2, db.data().Query4, {}, QDate(2011, 5, 1));
+        QCOMPARE(history.of({"m1", "E1", "W"}).overbooked, days(overbooked));
     }
 
     void aDateTextThatIsNoDateStopsBeforeAnythingIsTouched_data()
@@ -168,18 +287,64 @@ private slots:
         QCOMPARE(db.scheduleRows(), QStringList{entry("kept", "E", "K", "2011/01/01")});
     }
 
-    void aLatestResultThatIsNoDateStopsAfterTheEarlierRows()
+    // A failure part-way keeps the rows written before it, and the report and the view both show them.
+    void aFailurePartWaySaysWhatThePreScheduleHolds()
     {
+        SKIP_ON_POSTGRESQL("a date column on the server holds only dates");
         TestDatabases db;
         db.addResponsibility("m1", "E1", "W", 7);
         db.addResponsibility("m2", "E2", "W", 7);
         db.addResult("m2", "E2", "W", "soon");
         db.addSchedule("old", "E", "K", "2011/01/01");
         const QString message = errorMessageOf([&] { preSchedule(db.data(), {}, "2011/05/01", "2011/05/10"); });
-        QVERIFY2(message.contains("m2 / E2 / W") && message.contains("\"soon\""), qPrintable(message));
-        // Emptied, and the rows written before the failure are kept (and committed).
+        QVERIFY2(message.contains("m2 / E2 / W") && message.contains("\"soon\"") &&
+                     message.contains("now holds the 2 rows written before the failure"),
+                 qPrintable(message));
         QCOMPARE(db.scheduleRows(), entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}));
-        QVERIFY(!db.data().Table5.isOpen());
+        QVERIFY(db.data().Table5.isOpen());
+        QCOMPARE(modelRows(db.data().DataSource5).size(), 2);
+    }
+
+    void aFrequencyThatIsNoNumberNamesTheKindAndTheResponsibility()
+    {
+        SKIP_ON_POSTGRESQL("a whole-number column on the server holds only whole numbers");
+        TestDatabases db;
+        db.addResponsibility("m1", "E1", "K1", "abc");
+        const QString message = errorMessageOf([&] { preSchedule(db.data(), {}, "2011/05/01", "2011/05/10"); });
+        QVERIFY2(message.contains("kind \"K1\"") && message.contains("m1 / E1") && message.contains("\"abc\""),
+                 qPrintable(message));
+    }
+
+    // The local disk fills up: the run's transaction rolls back, the previous pre-schedule comes back, and the
+    // report and the view say so, so that "儲存" cannot publish old rows unseen.
+    void aRunThatCannotBeStoredLeavesThePreviousPreScheduleInSight()
+    {
+        SmallDisk disk(512);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.whyNot()));
+        TestDatabases db;
+        QFile ini(db.folder() + "/small.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        db.configurationFile();
+        QFile base(db.folder() + "/databases.ini");
+        QVERIFY(base.open(QIODevice::ReadOnly));
+        ini.write(base.readAll().replace("path = Local_DB.db", "path = " + disk.path("local.db").toUtf8()));
+        ini.close();
+        for (int i = 0; i < 300; ++i)
+            db.addResponsibility(QString("m%1").arg(i), QString("E%1").arg(i), "W", 1);
+        Database(sqliteAlias("Local_DB", disk.path("local.db"), true));
+        DataModule data(AliasResolver::fromFile(ini.fileName()));
+        Database& local = data.localDb;
+        for (int i = 0; i < 100; ++i)
+            local.execute("INSERT INTO Check_Schedule VALUES ('old', 'E', 'K', ?)", {dateOfDay(i)});
+        disk.fill();
+
+        const QString message = errorMessageOf([&] { preSchedule(data, {}, "2011/01/01", "2011/12/31"); });
+        disk.free();
+        QVERIFY2(message.contains("still holds the 100 rows of the previous run"), qPrintable(message));
+        QVERIFY2(message.contains("disk is full"), qPrintable(message));
+        QVERIFY(data.Table5.isOpen());
+        QCOMPARE(data.DataSource5.rowCount(), 100);
     }
 
     void aRunStoppedByItsCallerKeepsWhatItWroteAndShowsIt()
@@ -194,64 +359,12 @@ private slots:
             return done < 2;
         });
         QVERIFY(outcome.stopped);
+        QCOMPARE(outcome.done, 2);
+        QCOMPARE(outcome.rowsWritten, 2);
         QCOMPARE(calls, (QList<std::pair<int, int>>{{1, 3}, {2, 3}}));
         QCOMPARE(db.scheduleRows(),
                  (QStringList{entry("m1", "E1", "W", "2011/05/01"), entry("m2", "E2", "W", "2011/05/01")}));
         QVERIFY(db.data().Table5.isOpen());
-    }
-
-    // The workload check looks at the day being checked; on a consistent database the latest result lies before
-    // every candidate, so these cases give the responsibility no latest result while hours are booked ahead.
-    void movesADateOnWhileTooManyHoursAreBooked_data()
-    {
-        QTest::addColumn<Rows>("hours"); // {ISO date, hours}
-        QTest::addColumn<QString>("end");
-        QTest::addColumn<QStringList>("dates");
-        QTest::newRow("31 hours move it a day")
-            << Rows{{"2011-05-01", "31"}} << "2011/05/10" << QStringList{"2011/05/02", "2011/05/09"};
-        QTest::newRow("exactly 30 hours keep it")
-            << Rows{{"2011-05-01", "30"}} << "2011/05/10" << QStringList{"2011/05/01", "2011/05/08"};
-        QTest::newRow("30.5 rounds to 30 and keeps it")
-            << Rows{{"2011-05-01", "30.5"}} << "2011/05/07" << QStringList{"2011/05/01"};
-        QTest::newRow("30.6 rounds to 31 and moves it")
-            << Rows{{"2011-05-01", "30.6"}} << "2011/05/07" << QStringList{"2011/05/02"};
-        QTest::newRow("several results on the day add up")
-            << Rows{{"2011-05-01", "20"}, {"2011-05-01", "15"}} << "2011/05/07" << QStringList{"2011/05/02"};
-        QTest::newRow("several busy days in a row")
-            << Rows{{"2011-05-01", "31"}, {"2011-05-02", "45"}, {"2011-05-04", "50"}} << "2011/05/07"
-            << QStringList{"2011/05/03"};
-        QTest::newRow("a moved date past the end is still written")
-            << Rows{{"2011-05-01", "31"}} << "2011/05/01" << QStringList{"2011/05/02"};
-        QTest::newRow("the next step starts from the moved date")
-            << Rows{{"2011-05-08", "31"}} << "2011/05/20" << QStringList{"2011/05/01", "2011/05/09", "2011/05/16"};
-    }
-    void movesADateOnWhileTooManyHoursAreBooked()
-    {
-        QFETCH(Rows, hours);
-        QFETCH(QString, end);
-        QFETCH(QStringList, dates);
-        TestDatabases db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        for (const auto& booking : hours)
-            db.addResult("m1", "E1", "W", booking.at(0), booking.at(1).toDouble());
-        db.addResult("m1", "E1", "OTHER", "2011-05-01", 99); // another kind's hours do not count
-        db.data().Table5.open();
-        const int written =
-            scheduleResponsibility(db.data(), {"m1", "E1", "W", 7}, {}, QDate(2011, 5, 1), DateText::parse(end));
-        QCOMPARE(written, int(dates.size()));
-        QCOMPARE(db.scheduleRows(), entries("m1", "E1", "W", dates));
-    }
-
-    // A responsibility scheduled twice over (two join rows) lands its moved dates on dates already written.
-    void aMovedDateAlreadyWrittenIsNotWrittenAgain()
-    {
-        TestDatabases db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResult("m1", "E1", "W", "2011-05-01", 31);
-        const Responsibility responsibility{"m1", "E1", "W", 7};
-        QCOMPARE(scheduleResponsibility(db.data(), responsibility, {}, QDate(2011, 5, 1), QDate(2011, 5, 7)), 1);
-        QCOMPARE(scheduleResponsibility(db.data(), responsibility, {}, QDate(2011, 5, 1), QDate(2011, 5, 7)), 0);
-        QCOMPARE(db.scheduleRows(), entries("m1", "E1", "W", {"2011/05/02"}));
     }
 };
 

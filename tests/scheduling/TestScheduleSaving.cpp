@@ -18,6 +18,21 @@ using Rows = QList<QStringList>; // {member, equipment, kind, date text}
 
 const QString kNothingSaved = QStringLiteral("Nothing was saved to the daily schedule; the pre-schedule is unchanged");
 
+// A trigger that makes appending a daily row for that equipment fail, on either engine.
+void refuseEquipment(Database& shared, const QString& equipment)
+{
+    if (onPostgresql()) {
+        shared.execute(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+                                      "NEW.Daily_EQMT = '%1' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$")
+                           .arg(equipment));
+        shared.execute("CREATE TRIGGER refuse BEFORE INSERT ON Check_Daily FOR EACH ROW EXECUTE FUNCTION refuse()");
+    } else {
+        shared.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Check_Daily WHEN NEW.Daily_EQMT = '%1' "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                           .arg(equipment));
+    }
+}
+
 QStringList entriesOf(const Rows& rows)
 {
     QStringList entries;
@@ -34,17 +49,6 @@ void load(TestDatabases& db, const Rows& daily, const Rows& preSchedule)
         db.addSchedule(r.at(0), r.at(1), r.at(2), r.at(3));
 }
 
-bool writeIni(const QString& iniPath, const QString& sharedPath, const QString& localPath, int busyTimeoutMs)
-{
-    QFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out << "[standard1]\ndriver = sqlite\npath = " << sharedPath << "\nbusy_timeout = " << busyTimeoutMs
-        << "\n\n[Local_DB]\ndriver = sqlite\npath = " << localPath << "\nbusy_timeout = " << busyTimeoutMs << "\n";
-    return out.status() == QTextStream::Ok;
-}
-
 // A distinct pre-schedule row for each number, spread over members, kinds and dates.
 QStringList workerRow(int i)
 {
@@ -55,7 +59,7 @@ QStringList workerRow(int i)
 // Another desktop's local database holding its own pre-schedule, the rows in the order given.
 void createLocalDb(const QString& path, const QList<int>& rows)
 {
-    Database local(AliasConfig{.alias = "Local_DB", .path = path, .createIfMissing = true});
+    Database local(sqliteAlias("Local_DB", path, true));
     local.execute("BEGIN");
     for (int i : rows) {
         const QStringList r = workerRow(i);
@@ -67,7 +71,7 @@ void createLocalDb(const QString& path, const QList<int>& rows)
 
 int preScheduleCount(const QString& localPath)
 {
-    Database local(AliasConfig{.alias = "Local_DB", .path = localPath});
+    Database local(sqliteAlias("Local_DB", localPath));
     return local.select("SELECT COUNT(*) FROM Check_Schedule", {}).rows.at(0).at(0).toInt();
 }
 } // namespace
@@ -117,7 +121,7 @@ private slots:
         load(db, daily, preSchedule);
         DataModule& data = db.data();
         data.Table5.open();
-        QCOMPARE(fetchAll(data.DataSource5), int(preSchedule.size()));
+        QCOMPARE(data.DataSource5.rowCount(), int(preSchedule.size()));
 
         QCOMPARE(savePreSchedule(data), appended);
 
@@ -144,14 +148,14 @@ private slots:
         load(db, {{"m1", "E1", "W", "2011/05/01"}}, {{"m1", "E2", "W", "2011/05/02"}, {"m1", "E3", "W", "2011/05/03"}});
         DataModule& data = db.data();
         data.Table6.open();
-        QCOMPARE(fetchAll(data.DataSource6), 1);
+        QCOMPARE(data.DataSource6.rowCount(), 1);
 
         QCOMPARE(savePreSchedule(data), 2);
         QVERIFY(data.Table6.isOpen());
-        QCOMPARE(fetchAll(data.DataSource6), 1);
+        QCOMPARE(data.DataSource6.rowCount(), 1);
 
         applyDailyFilter(data, {}, "2011/05/01", "2011/05/31");
-        QCOMPARE(fetchAll(data.DataSource6), 3);
+        QCOMPARE(data.DataSource6.rowCount(), 3);
     }
 
     void aFailurePartWayRollsEverythingBack()
@@ -160,9 +164,8 @@ private slots:
         const Rows preSchedule{
             {"m1", "E1", "W", "2011/05/01"}, {"m1", "bad", "W", "2011/05/02"}, {"m1", "E3", "W", "2011/05/03"}};
         load(db, {{"m0", "E0", "W", "2011/04/30"}}, preSchedule);
-        Database& shared = db.data().standard1;
-        shared.execute("CREATE TRIGGER refuse BEFORE INSERT ON Check_Daily WHEN NEW.Daily_EQMT = 'bad' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        Database& shared = db.shared();
+        refuseEquipment(shared, "bad");
 
         const QString message = errorMessageOf([&] { savePreSchedule(db.data()); });
         QVERIFY2(message.startsWith(kNothingSaved), qPrintable(message));
@@ -172,7 +175,7 @@ private slots:
         QVERIFY(!db.data().Table7.isOpen());
 
         // The failed save left no transaction open behind it.
-        shared.execute("DROP TRIGGER refuse");
+        shared.execute(onPostgresql() ? "DROP TRIGGER refuse ON Check_Daily" : "DROP TRIGGER refuse");
         QCOMPARE(savePreSchedule(db.data()), 3);
         QCOMPARE(db.dailyRows(), entriesOf(Rows{{"m0", "E0", "W", "2011/04/30"}} + preSchedule));
         QCOMPARE(db.scheduleRows(), QStringList());
@@ -183,7 +186,7 @@ private slots:
         TestDatabases db;
         const Rows preSchedule{{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}};
         load(db, {}, preSchedule);
-        Database& local = db.data().localDb;
+        Database& local = db.local();
         local.execute("CREATE TRIGGER keep BEFORE DELETE ON Check_Schedule BEGIN SELECT RAISE(ABORT, 'kept'); END");
 
         const QString message = errorMessageOf([&] { savePreSchedule(db.data()); });
@@ -197,35 +200,40 @@ private slots:
         QCOMPARE(db.scheduleRows(), QStringList());
     }
 
-    // Another desktop's connection to the shared file keeps a lock past this desktop's busy timeout.
-    void aSharedFileLockedTooLongSavesNothing_data()
+    // Another desktop keeps a lock on the shared database past this desktop's busy timeout.
+    void aSharedDatabaseLockedTooLongSavesNothing_data()
     {
-        QTest::addColumn<QStringList>("otherDesktop");
+        QTest::addColumn<QString>("otherDesktop");
         QTest::addColumn<QStringList>("otherRows"); // what the other desktop appended meanwhile
         QTest::addColumn<int>("appendedOnRetry");
-        QTest::newRow("another desktop saving")
-            << QStringList{"BEGIN IMMEDIATE", "INSERT INTO Check_Daily VALUES ('m1', 'E1', 'W', '2011/05/01')"}
-            << QStringList{entry("m1", "E1", "W", "2011/05/01")} << 1;
-        QTest::newRow("another desktop holding the file") << QStringList{"BEGIN EXCLUSIVE"} << QStringList{} << 2;
+        QTest::newRow("another desktop saving") << "saving" << QStringList{entry("m1", "E1", "W", "2011/05/01")} << 1;
+        QTest::newRow("another desktop holding the file") << "BEGIN EXCLUSIVE" << QStringList{} << 2;
         // A reader keeps the save from committing rather than from beginning.
         QTest::newRow("another desktop reading in a transaction")
-            << QStringList{"BEGIN", "SELECT COUNT(*) FROM Check_Daily"} << QStringList{} << 2;
+            << "BEGIN;SELECT COUNT(*) FROM Check_Daily" << QStringList{} << 2;
     }
-    void aSharedFileLockedTooLongSavesNothing()
+    void aSharedDatabaseLockedTooLongSavesNothing()
     {
-        QFETCH(QStringList, otherDesktop);
+        QFETCH(QString, otherDesktop);
         QFETCH(QStringList, otherRows);
         QFETCH(int, appendedOnRetry);
+        if (onPostgresql() && otherDesktop != "saving")
+            QSKIP("the server has no file locks; only saving waits for another desktop");
         TestDatabases db;
         const QString saved = entry("m0", "E0", "W", "2011/04/30");
         const Rows preSchedule{{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}};
         load(db, {{"m0", "E0", "W", "2011/04/30"}}, preSchedule);
-        const QString ini = db.folder() + "/short-timeout.ini";
-        QVERIFY(writeIni(ini, "standard1.db", "Local_DB.db", 200));
-        DataModule desktop(AliasResolver::fromFile(ini));
-        Database other(AliasConfig{.alias = "standard1", .path = db.folder() + "/standard1.db"});
-        for (const auto& sql : otherDesktop)
-            other.execute(sql);
+        DataModule desktop(AliasResolver::fromFile(db.configurationFileFor("Local_DB.db", 200)));
+        Database other(db.aliases().standard1);
+        if (otherDesktop == "saving") {
+            other.begin(Database::Access::Write);
+            other.lockFor("saving the pre-schedule");
+            other.execute("INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
+                          "VALUES ('m1', 'E1', 'W', '2011/05/01')");
+        } else {
+            for (const auto& sql : otherDesktop.split(';'))
+                other.execute(sql);
+        }
 
         QElapsedTimer waited;
         waited.start();
@@ -246,7 +254,7 @@ private slots:
     void twoDesktopsSavingAtOnceAppendEachRowOnce()
     {
         TestDatabases db;
-        Database& shared = db.data().standard1;
+        Database& shared = db.shared();
         for (int i = 140; i < 160; ++i) {
             const QStringList r = workerRow(i);
             db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
@@ -262,13 +270,12 @@ private slots:
         }
         createLocalDb(localA, rowsA);
         createLocalDb(localB, rowsB);
-        const QString iniA = db.folder() + "/a.ini";
-        const QString iniB = db.folder() + "/b.ini";
-        QVERIFY(writeIni(iniA, "standard1.db", localA, 10000));
-        QVERIFY(writeIni(iniB, "standard1.db", localB, 10000));
+        const QString iniA = db.configurationFileFor(localA, 10000);
+        const QString iniB = db.configurationFileFor(localB, 10000);
 
-        // Holding the write lock until both wait for it makes them race for it when it is let go.
-        shared.execute("BEGIN IMMEDIATE");
+        // Holding the lock for saving until both wait for it makes them race for it when it is let go.
+        shared.begin(Database::Access::Write);
+        shared.lockFor("saving the pre-schedule");
         QProcess a;
         QProcess b;
         a.start(SAVE_WORKER, {iniA});
@@ -277,7 +284,7 @@ private slots:
         QVERIFY(b.waitForStarted());
         QVERIFY2(!a.waitForFinished(300), a.readAllStandardError().constData());
         QVERIFY2(!b.waitForFinished(50), b.readAllStandardError().constData());
-        shared.execute("ROLLBACK");
+        shared.rollback();
 
         QVERIFY(a.waitForFinished(20000));
         QVERIFY(b.waitForFinished(20000));

@@ -10,19 +10,11 @@
 inline const QList<DataSource::Column> kDailyColumns{
     {"Daily_MEMBER", "人員帳號"}, {"Daily_EQMT", "設備代號"}, {"Daily_ITEM", "檢查項目"}, {"Daily_DATE", "檢查日期"}};
 
-// Reads every page a model can fetch; returns its rows then.
-inline int fetchAll(QAbstractItemModel& model)
-{
-    while (model.canFetchMore({}))
-        model.fetchMore({});
-    return model.rowCount();
-}
-
-// Every row of a model as "a|b|c|d", in its order, after reading every page.
+// Every row of a model as "a|b|c|d", in its order.
 inline QStringList modelRows(QAbstractItemModel& model)
 {
     QStringList rows;
-    for (int row = 0; row < fetchAll(model); ++row) {
+    for (int row = 0; row < model.rowCount(); ++row) {
         QStringList values;
         for (int column = 0; column < model.columnCount(); ++column)
             values << model.index(row, column).data().toString();

@@ -1,10 +1,14 @@
 #include "TestDatabases.h"
 
+#include "SqlScript.h"
 #include "Transaction.h"
 
+#include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
+
 QStringList rowsOf(Database& database, const QString& sql)
 {
     QStringList rows;
@@ -16,7 +20,50 @@ QStringList rowsOf(Database& database, const QString& sql)
     }
     return rows;
 }
+
+QString nextSchema()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The server's administrator, for creating and dropping the schemas of the tests.
+Database& serverAdministrator()
+{
+    static Database administrator(testServerAlias(QStringLiteral("standard1"), {}));
+    return administrator;
+}
+
 } // namespace
+
+bool onPostgresql()
+{
+    return qEnvironmentVariable("PLANNER_TEST_BACKEND") == QLatin1String("postgresql");
+}
+
+AliasConfig sqliteAlias(const QString& alias, const QString& path, bool createIfMissing)
+{
+    AliasConfig config;
+    config.alias = alias;
+    config.path = path;
+    config.createIfMissing = createIfMissing;
+    return config;
+}
+
+AliasConfig testServerAlias(const QString& alias, const QString& schema, const QString& user)
+{
+    AliasConfig config;
+    config.alias = alias;
+    config.driver = Driver::Postgresql;
+    config.host = qEnvironmentVariable("PLANNER_TEST_PG_HOST");
+    config.port = qEnvironmentVariableIntValue("PLANNER_TEST_PG_PORT");
+    config.database = qEnvironmentVariable("PLANNER_TEST_PG_DATABASE");
+    config.user = user.isEmpty() ? qEnvironmentVariable("PLANNER_TEST_PG_USER") : user;
+    config.schema = schema;
+    if (config.host.isEmpty())
+        qFatal("PLANNER_TEST_BACKEND=postgresql needs the server the test command starts (PLANNER_TEST_PG_HOST)");
+    return config;
+}
 
 QString entry(const QString& member, const QString& equipment, const QString& kind, const QString& date)
 {
@@ -27,22 +74,70 @@ TestDatabases::TestDatabases()
 {
     if (!m_dir.isValid())
         qFatal("cannot create a temporary folder");
+    if (onPostgresql()) {
+        m_schema = nextSchema();
+        Database& server = serverAdministrator();
+        server.execute(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+        server.execute(QStringLiteral("SET search_path = %1").arg(m_schema));
+        for (const auto& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.postgresql.sql")))
+            server.execute(sql);
+        server.execute(QStringLiteral("SET search_path = public"));
+    }
+}
+
+TestDatabases::~TestDatabases()
+{
+    m_data.reset();
+    m_shared.reset();
+    m_local.reset();
+    if (!m_schema.isEmpty())
+        serverAdministrator().execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
 }
 
 DatabaseAliases TestDatabases::aliases() const
 {
-    return AliasResolver::embeddedDefault(m_dir.path());
+    DatabaseAliases aliases = AliasResolver::embeddedDefault(m_dir.path());
+    if (!m_schema.isEmpty())
+        aliases.standard1 = testServerAlias(QStringLiteral("standard1"), m_schema);
+    return aliases;
 }
 
 QString TestDatabases::configurationFile()
 {
-    data(); // the files exist before a configuration names them
+    shared(); // the files exist before a configuration names them
+    local();
     const QString path = m_dir.filePath(QStringLiteral("databases.ini"));
     QFile file(path);
     if (!file.exists() && file.open(QIODevice::WriteOnly)) {
-        file.write("[standard1]\ndriver = sqlite\npath = standard1.db\n\n"
-                   "[Local_DB]\ndriver = sqlite\npath = Local_DB.db\n");
+        if (m_schema.isEmpty()) {
+            file.write("[standard1]\ndriver = sqlite\npath = standard1.db\n\n");
+        } else {
+            const AliasConfig server = aliases().standard1;
+            file.write(QStringLiteral("[standard1]\ndriver = postgresql\nhost = %1\nport = %2\ndatabase = %3\n"
+                                      "user = %4\nschema = %5\n\n")
+                           .arg(server.host)
+                           .arg(server.port)
+                           .arg(server.database, server.user, server.schema)
+                           .toUtf8());
+        }
+        file.write("[Local_DB]\ndriver = sqlite\npath = Local_DB.db\n");
     }
+    return path;
+}
+
+QString TestDatabases::configurationFileFor(const QString& localPath, int busyTimeoutMs)
+{
+    QFile base(configurationFile());
+    if (!base.open(QIODevice::ReadOnly))
+        qFatal("cannot read the test configuration");
+    QByteArray text = base.readAll();
+    text.replace("path = Local_DB.db", "path = " + localPath.toUtf8());
+    text.replace("\n\n[Local_DB]", "\nbusy_timeout = " + QByteArray::number(busyTimeoutMs) + "\n\n[Local_DB]");
+    static QAtomicInt counter;
+    const QString path = m_dir.filePath(QStringLiteral("desktop%1.ini").arg(counter.fetchAndAddRelaxed(1)));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write a test configuration");
     return path;
 }
 
@@ -58,45 +153,58 @@ DataModule& TestDatabases::data()
     return *m_data;
 }
 
+Database& TestDatabases::shared()
+{
+    if (!m_shared)
+        m_shared = std::make_unique<Database>(aliases().standard1);
+    return *m_shared;
+}
+
+Database& TestDatabases::local()
+{
+    if (!m_local)
+        m_local = std::make_unique<Database>(aliases().localDb);
+    return *m_local;
+}
+
 void TestDatabases::addKind(const QString& kind, const QVariant& frequencyDays)
 {
-    data().standard1.execute(QStringLiteral("INSERT OR IGNORE INTO Check_Kind (Kind_ID, Kind_Freq) VALUES (?, ?)"),
-                             {kind, frequencyDays});
+    shared().execute(QStringLiteral("INSERT INTO Check_Kind (Kind_ID, Kind_Freq) SELECT ?, ? "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM Check_Kind WHERE Kind_ID = ?)"),
+                     {kind, frequencyDays, kind});
 }
 
 void TestDatabases::addResponsibility(const QString& member, const QString& equipment, const QString& kind,
                                       const QVariant& frequencyDays)
 {
-    Database& shared = data().standard1;
-    shared.execute(QStringLiteral("INSERT OR IGNORE INTO Check_Member (Member_ID) VALUES (?)"), {member});
-    shared.execute(QStringLiteral("INSERT OR IGNORE INTO Check_Equipment (Equipment_ID) VALUES (?)"), {equipment});
+    Database& db = shared();
+    db.execute(QStringLiteral("INSERT INTO Check_Member (Member_ID) SELECT ? "
+                              "WHERE NOT EXISTS (SELECT 1 FROM Check_Member WHERE Member_ID = ?)"),
+               {member, member});
+    db.execute(QStringLiteral("INSERT INTO Check_Equipment (Equipment_ID) SELECT ? "
+                              "WHERE NOT EXISTS (SELECT 1 FROM Check_Equipment WHERE Equipment_ID = ?)"),
+               {equipment, equipment});
     addKind(kind, frequencyDays);
-    if (shared
-            .select(QStringLiteral("SELECT 1 FROM Check_Response WHERE Response_MEMBER = ? AND Response_EQMT = ?"),
-                    {member, equipment})
-            .rows.isEmpty()) {
-        shared.execute(QStringLiteral("INSERT INTO Check_Response (Response_MEMBER, Response_EQMT) VALUES (?, ?)"),
-                       {member, equipment});
-    }
-    if (shared
-            .select(QStringLiteral("SELECT 1 FROM Check_Item WHERE Item_ID = ? AND Item_check = ?"), {equipment, kind})
-            .rows.isEmpty()) {
-        shared.execute(QStringLiteral("INSERT INTO Check_Item (Item_ID, Item_check) VALUES (?, ?)"), {equipment, kind});
-    }
+    db.execute(QStringLiteral("INSERT INTO Check_Response (Response_MEMBER, Response_EQMT) SELECT ?, ? WHERE NOT "
+                              "EXISTS (SELECT 1 FROM Check_Response WHERE Response_MEMBER = ? AND Response_EQMT = ?)"),
+               {member, equipment, member, equipment});
+    db.execute(QStringLiteral("INSERT INTO Check_Item (Item_ID, Item_check) SELECT ?, ? WHERE NOT "
+                              "EXISTS (SELECT 1 FROM Check_Item WHERE Item_ID = ? AND Item_check = ?)"),
+               {equipment, kind, equipment, kind});
 }
 
 void TestDatabases::addResult(const QString& member, const QString& equipment, const QString& kind,
                               const QVariant& storedDate, const QVariant& hours)
 {
-    data().standard1.execute(QStringLiteral("INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, "
-                                            "Results_DATE, Results_Workh) VALUES (?, ?, ?, ?, ?)"),
-                             {member, equipment, kind, storedDate, hours});
+    shared().execute(QStringLiteral("INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, "
+                                    "Results_DATE, Results_Workh) VALUES (?, ?, ?, ?, ?)"),
+                     {member, equipment, kind, storedDate, hours});
 }
 
 void TestDatabases::addDaily(const QString& member, const QString& equipment, const QString& kind,
                              const QString& dateText)
 {
-    data().standard1.execute(
+    shared().execute(
         QStringLiteral(
             "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) VALUES (?, ?, ?, ?)"),
         {member, equipment, kind, dateText});
@@ -105,14 +213,14 @@ void TestDatabases::addDaily(const QString& member, const QString& equipment, co
 void TestDatabases::addSchedule(const QString& member, const QString& equipment, const QString& kind,
                                 const QString& dateText)
 {
-    data().localDb.execute(
+    local().execute(
         QStringLiteral("INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) VALUES (?, ?, ?, ?)"),
         {member, equipment, kind, dateText});
 }
 
 void TestDatabases::inOneTransaction(const std::function<void()>& writes)
 {
-    Transaction transaction(data().standard1, Database::Lock::Immediate, Transaction::Unfinished::RollBack);
+    Transaction transaction(shared(), Database::Access::Write, Transaction::Unfinished::RollBack);
     writes();
     transaction.commit();
 }
@@ -120,13 +228,13 @@ void TestDatabases::inOneTransaction(const std::function<void()>& writes)
 QStringList TestDatabases::scheduleRows()
 {
     return rowsOf(
-        data().localDb,
-        QStringLiteral("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule ORDER BY rowid"));
+        local(), QStringLiteral("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule ORDER BY rowid"));
 }
 
 QStringList TestDatabases::dailyRows()
 {
-    return rowsOf(
-        data().standard1,
-        QStringLiteral("SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily ORDER BY rowid"));
+    Database& db = shared();
+    return rowsOf(db, QStringLiteral("SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily "
+                                     "ORDER BY %1")
+                          .arg(db.rowKey(QStringLiteral("Check_Daily"))));
 }

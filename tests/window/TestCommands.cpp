@@ -73,7 +73,7 @@ private slots:
     void aFailingCommandIsReportedAndTheWindowGoesOn()
     {
         QVERIFY(m_fixture->showAndActivate());
-        m_fixture->db.data().standard1.execute("DROP TABLE Check_Response");
+        m_fixture->db.shared().execute("DROP TABLE Check_Response");
         click("Button1");
         QCOMPARE(m_fixture->errors.size(), 1);
         QVERIFY2(m_fixture->errors.first().contains("Check_Response"), qPrintable(m_fixture->errors.first()));
@@ -100,6 +100,31 @@ private slots:
         QVERIFY(cancelled);
         QCOMPARE(m_fixture->gridRows("DBGrid1"),
                  (QStringList{"m1|E1|W|2011/05/02", "m1|E1|W|2011/05/09", "m1|E1|W|2011/05/16", "m1|E1|W|2011/05/23"}));
+        // Saving would publish only these: the planner is told so.
+        QCOMPARE(m_fixture->notices.size(), 1);
+        const QString notice = m_fixture->notices.first();
+        QVERIFY2(notice.contains("partial") && notice.contains("1 of 3") && notice.contains("4 rows"),
+                 qPrintable(notice));
+    }
+
+    // A run that fails on a database held by another desktop: the left grid shows what the pre-schedule holds
+    // now, and the report says it, so that saving cannot publish or drop rows unseen.
+    void aFailedRunLeavesTheLeftGridShowingThePreSchedule()
+    {
+        m_fixture->busyTimeoutMs = 200;
+        QVERIFY(m_fixture->showAndActivate());
+        click("Button1");
+        QCOMPARE(m_fixture->gridRows("DBGrid1").size(), 7);
+        Database other(m_fixture->db.aliases().standard1);
+        WindowFixture::lockTable(other, "Check_Results");
+        click("Button1");
+        other.execute("COMMIT");
+        QCOMPARE(m_fixture->errors.size(), 1);
+        QVERIFY2(m_fixture->errors.first().contains("now holds the 0 rows written before the failure"),
+                 qPrintable(m_fixture->errors.first()));
+        QCOMPARE(m_fixture->gridRows("DBGrid1"), m_fixture->db.scheduleRows());
+        click("Button2");
+        QCOMPARE(m_fixture->db.dailyRows(), QStringList());
     }
 
     // Plan, save, query: saving empties the left grid; the right grid shows the saved rows at the next query.

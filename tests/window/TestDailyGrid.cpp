@@ -37,7 +37,8 @@ class TestDailyGrid : public QObject
     void click(const char* button) { QTest::mouseClick(m_fixture->find<QPushButton>(button), Qt::LeftButton); }
     QModelIndex cell(int row, int column) { return grid()->model()->index(row, column); }
 
-    // Types into a cell of the daily grid and leaves the editor, as a user does.
+    // Types into a cell of the daily grid and leaves the editor, as a user does; the editor hands its text to the
+    // model from the event loop, so this waits until the model holds it.
     void typeInto(const QModelIndex& index, const QString& text)
     {
         grid()->setFocus();
@@ -47,6 +48,7 @@ class TestDailyGrid : public QObject
         QVERIFY(editor && editor != grid());
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(index.data().toString(), text);
     }
 
 private slots:
@@ -81,7 +83,6 @@ private slots:
     void doneRowsAreRedPlannedBlue()
     {
         QVERIFY(m_fixture->showAndActivate());
-        m_fixture->gridRows("DBGrid2");
         TForm1& window = m_fixture->window();
         QCOMPARE(window.DBGrid2DrawColumnCell(cell(0, 0)), std::optional<QColor>(kRed));
         QCOMPARE(window.DBGrid2DrawColumnCell(cell(1, 2)), std::optional<QColor>());
@@ -111,7 +112,6 @@ private slots:
     void anEditIsStoredByTheNextQuery()
     {
         QVERIFY(m_fixture->showAndActivate());
-        m_fixture->gridRows("DBGrid2");
         typeInto(cell(2, 3), "2011/05/10");
         QCOMPARE(m_fixture->db.dailyRows().at(1), QString("m1|E1|W|2011/05/09"));
         click("Button5");
@@ -153,7 +153,6 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(int, remaining);
         QVERIFY(m_fixture->showAndActivate());
-        m_fixture->gridRows("DBGrid2");
         m_fixture->answer = answer;
         grid()->setFocus();
         grid()->setCurrentIndex(cell(2, 1));
@@ -163,11 +162,54 @@ private slots:
         QCOMPARE(m_fixture->find<QWidget>("Edit1")->property("text").toString(), QString("2011/05/01"));
     }
 
+    // A row that cannot be stored keeps the cursor and its typed values; leaving it again tries again.
+    void aRowThatCannotBeStoredKeepsTheCursor()
+    {
+        m_fixture->busyTimeoutMs = 200;
+        QVERIFY(m_fixture->showAndActivate());
+        DataSource& daily = m_fixture->window().data().DataSource6;
+        typeInto(cell(0, 0), "changed");
+        QTRY_VERIFY(daily.isEditing());
+        Database other(m_fixture->db.aliases().standard1);
+        WindowFixture::lockTable(other, "Check_Daily");
+        grid()->setFocus();
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(m_fixture->errors.size(), 1);
+        QVERIFY2(m_fixture->errors.first().contains("The row was not stored"), qPrintable(m_fixture->errors.first()));
+        QCOMPARE(grid()->currentIndex().row(), 0);
+        QVERIFY(daily.isEditing());
+        QCOMPARE(daily.data(daily.index(0, 0)).toString(), QString("changed"));
+        other.execute("COMMIT");
+        QCOMPARE(m_fixture->db.dailyRows().first(), QString("m1|E1|W|2011/05/02"));
+
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QCOMPARE(m_fixture->errors.size(), 1);
+        QCOMPARE(grid()->currentIndex().row(), 1);
+        QVERIFY(!daily.isEditing());
+        QCOMPARE(m_fixture->db.dailyRows().first(), QString("changed|E1|W|2011/05/02"));
+    }
+
+    // A result recorded meanwhile turns its row red at the next query: nothing remembered hides it.
+    void theQueryShowsAResultRecordedMeanwhile()
+    {
+        QVERIFY(m_fixture->showAndActivate());
+        const QStringList shown = m_fixture->gridRows("DBGrid2");
+        const int row = int(shown.indexOf("m1|E1|W|2011/05/09"));
+        QVERIFY(row >= 0);
+        QVERIFY(cellShowsColour(grid(), cell(row, 0), kBlue));
+        m_fixture->db.addResult("m1", "E1", "W", "2011-05-09");
+        click("Button5");
+        QVERIFY(cellShowsColour(grid(), cell(row, 0), kRed));
+    }
+
     void closingDropsAPendingEdit()
     {
         QVERIFY(m_fixture->showAndActivate());
-        m_fixture->gridRows("DBGrid2");
         typeInto(cell(0, 0), "changed");
+        // The edit has reached the view and waits there to be stored.
+        DataSource& daily = m_fixture->window().data().DataSource6;
+        QTRY_VERIFY(daily.isEditing());
+        QCOMPARE(daily.data(daily.index(0, 0)).toString(), QString("changed"));
         QVERIFY(m_fixture->window().close());
         QCOMPARE(m_fixture->db.dailyRows().first(), QString("m1|E1|W|2011/05/02"));
         QVERIFY(m_fixture->errors.isEmpty());

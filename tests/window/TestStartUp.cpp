@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 namespace {
 QTableView* daysOf(QCalendarWidget* calendar)
@@ -90,7 +92,7 @@ private slots:
     void anUnopenableListTableStopsTheActivationThere()
     {
         WindowFixture fixture;
-        fixture.db.data().standard1.execute("DROP TABLE Check_Equipment");
+        fixture.db.shared().execute("DROP TABLE Check_Equipment");
         QVERIFY(fixture.showAndActivate());
         QCOMPARE(fixture.errors.size(), 1);
         QVERIFY2(fixture.errors.first().contains("Check_Equipment"), qPrintable(fixture.errors.first()));
@@ -170,17 +172,42 @@ private slots:
         QVERIFY(fixture.errors.isEmpty());
     }
 
-    // The window is not created when a table it opens at once is missing; the report names it, status 1.
-    void aMissingResultsTableEndsTheStartUpWithStatusOne()
+    // The window is not created when a table it opens at once is missing, or when another window holds its local
+    // database; the report names the cause, status 1. Should the start-up wrongly succeed, the event loop is ended
+    // at once so that the case fails rather than waits.
+    void aStartUpThatCannotCreateTheWindowEndsWithStatusOne_data()
     {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("missing results table") << "missing table"
+                                               << "\"Check_Results\"";
+        QTest::newRow("local database in use") << "second window"
+                                               << "in use by another inspection-planner window";
+    }
+    void aStartUpThatCannotCreateTheWindowEndsWithStatusOne()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reported);
         WindowFixture fixture;
-        fixture.db.data().standard1.execute("DROP TABLE Check_Results");
+        std::unique_ptr<DataModule> firstWindow;
+        if (cause == "missing table")
+            fixture.db.shared().execute("DROP TABLE Check_Results");
+        else
+            firstWindow = std::make_unique<DataModule>(fixture.db.configuredAliases());
         qputenv(AliasResolver::kEnvironmentVariable, fixture.db.configurationFile().toUtf8());
+        QTimer endLoop;
+        endLoop.setSingleShot(true);
+        QObject::connect(&endLoop, &QTimer::timeout, [] {
+            QApplication::closeAllWindows();
+            QCoreApplication::exit(99);
+        });
+        endLoop.start(0);
         const int status = runPlanner();
+        endLoop.stop();
         qunsetenv(AliasResolver::kEnvironmentVariable);
         QCOMPARE(status, 1);
         QCOMPARE(fixture.errors.size(), 1);
-        QVERIFY2(fixture.errors.first().contains("\"Check_Results\""), qPrintable(fixture.errors.first()));
+        QVERIFY2(fixture.errors.first().contains(reported), qPrintable(fixture.errors.first()));
     }
 };
 

@@ -13,7 +13,8 @@ WindowFixture::WindowFixture(QDate today)
                                              [this](const QString& question) {
                                                  questions << question;
                                                  return answer;
-                                             }});
+                                             },
+                                             [this](const QString& message) { notices << message; }});
 }
 
 WindowFixture::~WindowFixture()
@@ -26,7 +27,8 @@ WindowFixture::~WindowFixture()
 TForm1& WindowFixture::window()
 {
     if (!m_window)
-        m_window = std::make_unique<TForm1>(db.configuredAliases());
+        m_window = std::make_unique<TForm1>(
+            AliasResolver::fromFile(db.configurationFileFor(db.folder() + "/Local_DB.db", busyTimeoutMs)));
     return *m_window;
 }
 
@@ -36,6 +38,16 @@ bool WindowFixture::showAndActivate()
     window().activateWindow();
     // The activation's handler runs inside the activation itself.
     return QTest::qWaitForWindowActive(&window());
+}
+
+void WindowFixture::lockTable(Database& other, const QString& table)
+{
+    if (onPostgresql()) {
+        other.begin(Database::Access::Write);
+        other.execute(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(table));
+    } else {
+        other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
 }
 
 QStringList WindowFixture::gridRows(const char* gridName)

@@ -20,8 +20,11 @@ public:
 
     TestDatabases db;
     QStringList errors;
+    QStringList notices;
     QStringList questions;
     bool answer = true;
+    // How long the window's statements wait for another user's lock; set before the window is created.
+    int busyTimeoutMs = 10000;
 
     // Created on first use, not shown.
     TForm1& window();
@@ -34,7 +37,10 @@ public:
         return window().findChild<Widget*>(QLatin1String(name));
     }
 
-    // The rows a grid shows, as "a|b|c|d" in display order, after reading every page.
+    // Another desktop taking a lock that keeps this window's statements on a table waiting; released by COMMIT.
+    static void lockTable(Database& other, const QString& table);
+
+    // The rows a grid shows, as "a|b|c|d" in display order.
     QStringList gridRows(const char* gridName);
 
 private:

@@ -1,0 +1,54 @@
+#include "LocalDatabaseGuard.h"
+
+#include "DataError.h"
+#include "DiskSpace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+// The file a path names, through links, so that two spellings of one file compare equal.
+QString sameFileKey(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
+} // namespace
+
+LocalDatabaseGuard::LocalDatabaseGuard(const DatabaseAliases& aliases)
+{
+    const AliasConfig& local = aliases.localDb;
+    const AliasConfig& shared = aliases.standard1;
+    if (shared.driver == Driver::Sqlite && sameFileKey(local.path) == sameFileKey(shared.path)) {
+        throw DataError(QStringLiteral("The local database \"Local_DB\" and the shared database \"standard1\" are the "
+                                       "same file \"%1\"; the local database must be a file of its own")
+                            .arg(local.path));
+    }
+    const QFileInfo file(local.path);
+    if (!file.exists() && !local.createIfMissing)
+        return; // opening it reports the missing file
+    QDir().mkpath(file.absolutePath());
+    m_lock = std::make_unique<QLockFile>(sameFileKey(local.path) + QStringLiteral(".lock"));
+    // A lock left by a window that is gone is taken over.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return;
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    m_lock->getLockInfo(&pid, &host, &application);
+    if (m_lock->error() == QLockFile::LockFailedError) {
+        throw DataError(QStringLiteral("The local database \"Local_DB\" (%1) is in use by another inspection-planner "
+                                       "window (process %2 on %3); close that window first")
+                            .arg(local.path)
+                            .arg(pid)
+                            .arg(host));
+    }
+    const bool full = DiskSpace::isNearlyFull(local.path);
+    throw DataError(QStringLiteral("The local database \"Local_DB\" (%1) cannot be locked for this window: the lock "
+                                   "file \"%2\" cannot be written")
+                        .arg(local.path, sameFileKey(local.path) + QStringLiteral(".lock")),
+                    full ? QStringLiteral("the disk is full") : QString(),
+                    full ? DataError::Kind::DiskFull : DataError::Kind::ReadOnly);
+}

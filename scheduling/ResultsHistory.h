@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Selection.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class Query;
+
+// One responsibility's identity as the results record it: member, equipment and kind.
+struct InspectionKey
+{
+    QString member;
+    QString equipment;
+    QString kind;
+
+    friend bool operator==(const InspectionKey&, const InspectionKey&) = default;
+};
+size_t qHash(const InspectionKey& key, size_t seed = 0);
+
+// What the recorded results say about the responsibilities of a selection, read in a few statements: the day of
+// each one's latest result, and the days from a given day on whose booked work hours, rounded to whole hours (a half
+// to the even neighbour), exceed the workload limit. A result's date counts by its calendar day, whatever form of
+// date text holds it; results whose dates come in forms the engine cannot compare are read per responsibility.
+class ResultsHistory
+{
+public:
+    static constexpr int kWorkloadLimitHours = 30;
+
+    // Reads through the two query components of the shared database. Throws DataError.
+    ResultsHistory(Query& latestResults, Query& bookedHours, const Selection& selection, QDate from);
+
+    struct Days
+    {
+        std::optional<QDate> latest;
+        QList<QDate> overbooked; // ascending
+    };
+    // Throws DataError naming the responsibility when one of its results has a date that is not a date, or when
+    // its results cannot be read.
+    Days of(const InspectionKey& key);
+
+private:
+    void readSummary(const Selection& selection);
+    void readOverbookedDays(const Selection& selection);
+    Days readOneByOne(const InspectionKey& key);
+
+    Query& m_latestResults;
+    Query& m_bookedHours;
+    QDate m_from;
+    QHash<InspectionKey, Days> m_days;
+    QHash<InspectionKey, bool> m_uncommon; // responsibilities with dates only the one-by-one reading can compare
+};

@@ -1,0 +1,186 @@
+#include "DataTests.h"
+#include "ErrorMessage.h"
+#include "SmallDisk.h"
+#include "TestDatabases.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSysInfo>
+#include <QTest>
+
+namespace {
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Byte 18 of a SQLite file's header is 1 for a rollback journal, 2 for WAL.
+char journalFormat(const QString& path)
+{
+    const QByteArray header = contentOf(path);
+    return header.size() > 18 ? header.at(18) : char(0);
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// A local file as another tool left it: a rollback journal, and the given pre-schedule table.
+void createLocalFile(const QString& path, const QString& createTable)
+{
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "scratch");
+        file.setDatabaseName(path);
+        QVERIFY(file.open());
+        QVERIFY(QSqlQuery(file).exec(createTable));
+    }
+    QSqlDatabase::removeDatabase("scratch");
+}
+} // namespace
+
+class TestDatabaseOpening : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (onPostgresql())
+            QSKIP("these cases are about SQLite files");
+    }
+
+    // Only the eight tables are ever looked at: other tables and views, whatever they hold, change nothing.
+    void unrelatedTablesAndViewsAreNeverInspected()
+    {
+        TestDatabases db;
+        Database& shared = db.shared();
+        shared.execute("CREATE TABLE Audit (At DATE)");
+        shared.execute("INSERT INTO Audit VALUES ('2011/01/01')");
+        shared.execute("CREATE TABLE \"x\"\"y\" (d DATE)");
+        shared.execute("CREATE TABLE gone (a)");
+        shared.execute("CREATE VIEW broken AS SELECT a FROM gone");
+        shared.execute("DROP TABLE gone");
+        db.addResult("m", "E", "K", "2011-05-05");
+
+        DataModule data(db.configuredAliases());
+        data.Table3.open();
+        data.Table6.open();
+        Query& query = data.Query2;
+        query.clearSql();
+        query.addLine("Select Results_DATE From Check_Results Where Results_DATE = :D");
+        query.bindDate("D", QDate(2011, 5, 5));
+        query.open();
+        QCOMPARE(query.recordCount(), 1);
+    }
+
+    void aSecondWindowOnTheSameLocalDatabaseIsRefused()
+    {
+        TestDatabases db;
+        const DatabaseAliases aliases = db.configuredAliases();
+        auto first = std::make_unique<DataModule>(aliases);
+        const QString message = errorMessageOf([&] { DataModule second(aliases); });
+        QVERIFY2(message.contains("in use by another inspection-planner window") &&
+                     message.contains(aliases.localDb.path) &&
+                     message.contains(QString::number(QCoreApplication::applicationPid())),
+                 qPrintable(message));
+        first.reset();
+        DataModule second(aliases);
+        QVERIFY(second.localDb.hasTable("Check_Schedule"));
+    }
+
+    // A window that died (killed, or its machine rebooted) leaves its lock behind; the next window takes it over.
+    void theLockOfAWindowThatIsGoneIsTakenOver()
+    {
+        TestDatabases db;
+        const DatabaseAliases aliases = db.configuredAliases();
+        writeFile(aliases.localDb.path + ".lock",
+                  "2147483000\ninspection-planner\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        DataModule data(aliases);
+        QVERIFY(data.localDb.hasTable("Check_Schedule"));
+    }
+
+    void theLocalDatabaseMustNotBeTheSharedFile()
+    {
+        TestDatabases db;
+        db.shared();
+        const QString sharedPath = db.folder() + "/standard1.db";
+        QVERIFY(QFile::link(sharedPath, db.folder() + "/link.db"));
+        writeFile(db.folder() + "/same.ini", "[standard1]\ndriver=sqlite\npath=standard1.db\n"
+                                             "[Local_DB]\ndriver=sqlite\npath=./link.db ; the same file\n");
+        const QByteArray before = contentOf(sharedPath);
+        const QString message =
+            errorMessageOf([&] { DataModule data(AliasResolver::fromFile(db.folder() + "/same.ini")); });
+        QVERIFY2(message.contains("are the same file"), qPrintable(message));
+        QCOMPARE(contentOf(sharedPath), before);
+        QVERIFY(!QFile::exists(sharedPath + "-wal"));
+    }
+
+    // The check comes before any setting: a refused start-up leaves the file as it was.
+    void aLocalTableWithoutItsFieldsIsRefusedBeforeAnythingChanges()
+    {
+        TestDatabases db;
+        const QString local = db.folder() + "/old-local.db";
+        createLocalFile(local, "CREATE TABLE Check_Schedule (Temp_MEMBER TEXT, Temp_EQMT TEXT, Temp_ITEM TEXT)");
+        QCOMPARE(journalFormat(local), char(1));
+        const QByteArray before = contentOf(local);
+        writeFile(db.folder() + "/old.ini", "[standard1]\ndriver=sqlite\npath=standard1.db\n"
+                                            "[Local_DB]\ndriver=sqlite\npath=old-local.db\n");
+        db.shared();
+        const QString message =
+            errorMessageOf([&] { DataModule data(AliasResolver::fromFile(db.folder() + "/old.ini")); });
+        QVERIFY2(message.contains("\"Local_DB\"") && message.contains(local) && message.contains("Temp_DATE"),
+                 qPrintable(message));
+        QCOMPARE(journalFormat(local), char(1));
+        QCOMPARE(contentOf(local), before);
+    }
+
+    void aFileThatIsNoDatabaseIsNamedWithItsAlias()
+    {
+        TestDatabases db;
+        db.shared();
+        db.local();
+        const DatabaseAliases aliases = db.configuredAliases();
+        writeFile(aliases.standard1.path, QByteArray(4096, 'x'));
+        const QString message = errorMessageOf([&] { DataModule data(aliases); });
+        QVERIFY2(message.contains("\"standard1\"") && message.contains(aliases.standard1.path) &&
+                     message.contains("not a database"),
+                 qPrintable(message));
+    }
+
+    void aFullDiskAtStartUpIsSaidSoWithTheAliasAndPath()
+    {
+        SmallDisk disk(256);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.whyNot()));
+        TestDatabases db;
+        db.shared();
+        const QString local = disk.path("local.db");
+        createLocalFile(local, "CREATE TABLE Check_Schedule (Temp_MEMBER TEXT, Temp_EQMT TEXT, Temp_ITEM TEXT, "
+                               "Temp_DATE TEXT)");
+        writeFile(db.folder() + "/full.ini", QString("[standard1]\ndriver=sqlite\npath=standard1.db\n"
+                                                     "[Local_DB]\ndriver=sqlite\npath=%1\n")
+                                                 .arg(local)
+                                                 .toUtf8());
+        disk.fill();
+        const QString message =
+            errorMessageOf([&] { DataModule data(AliasResolver::fromFile(db.folder() + "/full.ini")); });
+        QVERIFY2(message.contains("\"Local_DB\"") && message.contains(local) && message.contains("disk is full"),
+                 qPrintable(message));
+        disk.free();
+        DataModule data(AliasResolver::fromFile(db.folder() + "/full.ini"));
+        QVERIFY(data.localDb.hasTable("Check_Schedule"));
+    }
+};
+
+std::unique_ptr<QObject> createDatabaseOpeningTests()
+{
+    return std::make_unique<TestDatabaseOpening>();
+}
+
+#include "TestDatabaseOpening.moc"
