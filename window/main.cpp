@@ -1,4 +1,5 @@
 #include "PlannerApplication.h"
+#include "Translations.h"
 
 #include <QApplication>
 
@@ -6,5 +7,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("inspection-planner"));
+    Translations::install(QLocale(), Translations::folders(QCoreApplication::applicationDirPath()));
     return runPlanner();
 }
