@@ -14,5 +14,7 @@ int main(int argc, char** argv)
     const auto startUp = createStartUpTests();
     const auto commands = createCommandTests();
     const auto dailyGrid = createDailyGridTests();
-    return runTestObjects(argc, argv, {layout.get(), startUp.get(), commands.get(), dailyGrid.get()});
+    const auto translations = createTranslationTests();
+    return runTestObjects(argc, argv,
+                          {layout.get(), startUp.get(), commands.get(), dailyGrid.get(), translations.get()});
 }

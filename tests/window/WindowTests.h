@@ -7,3 +7,4 @@ std::unique_ptr<QObject> createLayoutTests();
 std::unique_ptr<QObject> createStartUpTests();
 std::unique_ptr<QObject> createCommandTests();
 std::unique_ptr<QObject> createDailyGridTests();
+std::unique_ptr<QObject> createTranslationTests();
