@@ -14,13 +14,12 @@
 
 namespace {
 
-// Reads through a memory map (half the time of read calls when the view pages through the daily schedule's rows)
-// and a page cache that holds the daily schedule's indexes while saving (half the time of the default cache, which
-// spills changed pages mid-transaction). The product may tune its connections the same way.
-void tuneForSpeed(SqliteConnection& db)
-{
-    db.execute("PRAGMA mmap_size = 1073741824; PRAGMA cache_size = -262144");
-}
+// Measured at plant scale: a memory map makes reading a year of the daily view three times as fast (its rows lie
+// all over the table), and a page cache that holds the daily schedule's indexes halves the time of saving (the
+// default cache spills changed pages mid-transaction). Elsewhere the defaults were as fast or faster. The product
+// may tune its connections the same way.
+constexpr const char* kMemoryMapped = "PRAGMA mmap_size = 1073741824";
+constexpr const char* kLargePageCache = "PRAGMA cache_size = -262144";
 
 struct Responsibility
 {
@@ -229,7 +228,6 @@ int limitPreSchedule(const std::string& sharedPath, const std::string& localPath
                      const std::string& equipment, const std::string& kind, QDate start, QDate end)
 {
     SqliteConnection shared(sharedPath, SQLITE_OPEN_READONLY);
-    tuneForSpeed(shared);
     shared.execute("BEGIN");
     std::vector<Responsibility> duties = readResponsibilities(shared, member, equipment, kind);
     readLatestResults(shared, duties);
@@ -240,7 +238,6 @@ int limitPreSchedule(const std::string& sharedPath, const std::string& localPath
     const int first = int(start.toJulianDay());
     const int last = int(end.toJulianDay());
     SqliteConnection local(localPath, SQLITE_OPEN_READWRITE);
-    tuneForSpeed(local);
     local.execute("BEGIN IMMEDIATE; DELETE FROM Check_Schedule");
     ScheduleWriter writer(local);
     int written = 0;
@@ -261,7 +258,7 @@ int limitPreSchedule(const std::string& sharedPath, const std::string& localPath
 int limitSave(const std::string& sharedPath, const std::string& localPath)
 {
     SqliteConnection shared(sharedPath, SQLITE_OPEN_READWRITE);
-    tuneForSpeed(shared);
+    shared.execute(kLargePageCache);
     SqliteStatement attach(shared, "ATTACH DATABASE ? AS local");
     attach.bindText(1, localPath);
     attach.step();
@@ -314,7 +311,6 @@ std::vector<ScreenRow> limitDailyFirstScreen(const std::string& sharedPath, cons
                                              const std::string& startText, const std::string& endText, int screenRows)
 {
     SqliteConnection shared(sharedPath, SQLITE_OPEN_READONLY);
-    tuneForSpeed(shared);
     if (sqlite3_create_function_v2(shared.handle(), "calendar_day", 1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, calendarDay, nullptr,
                                    nullptr, nullptr) != SQLITE_OK) {
@@ -342,7 +338,7 @@ std::vector<ScreenRow> limitDailyFirstScreen(const std::string& sharedPath, cons
 WholeView limitReadWholeView(const std::string& sharedPath, const std::string& startText, const std::string& endText)
 {
     SqliteConnection shared(sharedPath, SQLITE_OPEN_READONLY);
-    tuneForSpeed(shared);
+    shared.execute(kMemoryMapped);
     SqliteStatement rows(shared, "SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily "
                                  "WHERE Daily_DATE >= ? AND Daily_DATE <= ? ORDER BY Daily_DATE, rowid");
     rows.bindText(1, startText);
