@@ -1,5 +1,7 @@
 #include "CalendarText.h"
 
+#include <optional>
+
 namespace CalendarText {
 
 namespace {
@@ -88,8 +90,14 @@ bool isTimeToEnd(Cursor& cursor)
     return cursor.atEnd();
 }
 
-} // namespace
+struct Civil
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
 
+// The day of a real calendar date with a year from 1 to 9999; nothing otherwise.
 std::optional<int> julianDay(int year, int month, int day)
 {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
@@ -117,6 +125,8 @@ Civil civil(int julianDay)
     date.year = yearOfEra + era * 400 + (date.month <= 2 ? 1 : 0);
     return date;
 }
+
+} // namespace
 
 ReadDate read(std::string_view text)
 {

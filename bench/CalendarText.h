@@ -1,23 +1,11 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 // Calendar days as Julian day numbers (the numbers of QDate::toJulianDay), and the date texts the planner reads
 // and writes. Hand-written because the limits read every result date and must stay cheap per row.
 namespace CalendarText {
-
-struct Civil
-{
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-
-// The day of a real calendar date with a year from 1 to 9999; nothing otherwise.
-std::optional<int> julianDay(int year, int month, int day);
-Civil civil(int julianDay);
 
 enum class Reading
 {
