@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDate>
+#include <string>
+#include <vector>
+
+// The planner's commands as plain programs on the SQLite C API, with the same output rows, made as fast as we could:
+// what the benchmark measures the product against. Empty selector texts select everything. Each call opens its
+// own connections; failures throw std::runtime_error.
+
+// 預排: empties Check_Schedule and writes the due dates of every matching responsibility between start and end
+// (both inclusive). Fails when a result of a responsibility it schedules has a date text that is not a date.
+// Returns the rows written.
+int limitPreSchedule(const std::string& sharedPath, const std::string& localPath, const std::string& member,
+                     const std::string& equipment, const std::string& kind, QDate start, QDate end);
+
+// 儲存: appends every distinct Check_Schedule row that Check_Daily does not hold yet, in one write transaction on
+// the shared file, then empties Check_Schedule. Returns the rows appended.
+int limitSave(const std::string& sharedPath, const std::string& localPath);
+
+struct DailyEntry
+{
+    std::string member;
+    std::string equipment;
+    std::string kind;
+    std::string date;
+
+    friend bool operator==(const DailyEntry&, const DailyEntry&) = default;
+};
+
+struct ScreenRow
+{
+    DailyEntry entry;
+    bool done = false; // Check_Results holds the same member, equipment, kind and calendar day
+};
+
+// 日程查詢: the first screenRows daily rows dated (as text) from startText to endText with the chosen selectors,
+// in date text order then entry order.
+std::vector<ScreenRow> limitDailyFirstScreen(const std::string& sharedPath, const std::string& member,
+                                             const std::string& equipment, const std::string& kind,
+                                             const std::string& startText, const std::string& endText, int screenRows);
+
+struct WholeView
+{
+    DailyEntry last;
+    int rows = 0;
+};
+
+// Scrolling the daily view from startText to endText to its end: reads every row in view order.
+WholeView limitReadWholeView(const std::string& sharedPath, const std::string& startText, const std::string& endText);
