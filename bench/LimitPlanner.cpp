@@ -263,19 +263,14 @@ int limitSave(const std::string& sharedPath, const std::string& localPath)
     attach.bindText(1, localPath);
     attach.step();
     // One statement is one write transaction on the shared file only; its first step takes the write lock.
-    // The first occurrence of each schedule row, in schedule order, unless the daily schedule holds it. Measured
-    // against a probe and an insert per row from C: the same time, so the plainer plan stays.
+    // Each distinct schedule row the daily schedule does not hold; the engine reads the whole source before it
+    // appends, so the check sees only rows that were there before.
     SqliteStatement copy(shared, "INSERT INTO main.Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
-                                 "SELECT t.Temp_MEMBER, t.Temp_EQMT, t.Temp_ITEM, t.Temp_DATE "
+                                 "SELECT DISTINCT t.Temp_MEMBER, t.Temp_EQMT, t.Temp_ITEM, t.Temp_DATE "
                                  "FROM local.Check_Schedule AS t "
-                                 "WHERE NOT EXISTS (SELECT 1 FROM local.Check_Schedule AS u "
-                                 "  WHERE u.Temp_MEMBER = t.Temp_MEMBER AND u.Temp_EQMT = t.Temp_EQMT "
-                                 "  AND u.Temp_ITEM = t.Temp_ITEM AND u.Temp_DATE = t.Temp_DATE "
-                                 "  AND u.rowid < t.rowid) "
-                                 "AND NOT EXISTS (SELECT 1 FROM main.Check_Daily AS d "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM main.Check_Daily AS d "
                                  "  WHERE d.Daily_MEMBER = t.Temp_MEMBER AND d.Daily_EQMT = t.Temp_EQMT "
-                                 "  AND d.Daily_ITEM = t.Temp_ITEM AND d.Daily_DATE = t.Temp_DATE) "
-                                 "ORDER BY t.rowid");
+                                 "  AND d.Daily_ITEM = t.Temp_ITEM AND d.Daily_DATE = t.Temp_DATE)");
     copy.step();
     const int appended = sqlite3_changes(shared.handle());
     shared.execute("DELETE FROM local.Check_Schedule");

@@ -26,8 +26,21 @@ void DataSource::setColumns(QList<Column> columns)
     endResetModel();
 }
 
+void DataSource::setHeldBack(bool heldBack)
+{
+    if (heldBack == m_heldBack)
+        return;
+    beginResetModel();
+    m_heldBack = heldBack;
+    endResetModel();
+}
+
 int DataSource::rowCount(const QModelIndex& parent) const
 {
+    if (m_heldBack)
+        return 0;
+    if (m_stale)
+        readRows();
     return parent.isValid() ? 0 : int(m_keys.size()) + (m_hasNewRow ? 1 : 0);
 }
 
@@ -60,14 +73,7 @@ void DataSource::readPageOf(int row) const
     } catch (const DataError& error) {
         for (const qint64 key : page)
             keepRow(key, {});
-        // Reported once the paint that asked for the row is over.
-        if (m_pendingError.isEmpty()) {
-            m_pendingError = error.message();
-            QTimer::singleShot(0, this, [this] {
-                const QString message = std::exchange(m_pendingError, QString());
-                emit const_cast<DataSource*>(this)->errorOccurred(message);
-            });
-        }
+        reportLater(error.message());
     }
     m_heldPages << page;
     while (m_held.size() > kMaxHeldRows && m_heldPages.size() > 1) {
@@ -78,6 +84,8 @@ void DataSource::readPageOf(int row) const
 
 const QVariantList* DataSource::rowValues(int row) const
 {
+    if (m_stale)
+        readRows();
     if (row == m_editRow)
         return &m_editValues;
     if (row < 0 || row >= m_keys.size())
@@ -244,6 +252,8 @@ void DataSource::cancel()
 int DataSource::appendNewRow()
 {
     post();
+    if (m_stale)
+        readRows();
     if (!m_table.isOpen() || !m_tableColumns)
         throw DataError(
             QStringLiteral("Table \"%1\": cannot add a row, the table is not open").arg(m_table.tableName()));
@@ -283,7 +293,6 @@ void DataSource::deleteRow(int row)
 
 void DataSource::reload()
 {
-    QString failure;
     beginResetModel();
     m_keys.clear();
     m_held.clear();
@@ -294,34 +303,49 @@ void DataSource::reload()
     m_editedFields.clear();
     m_tableColumns.reset();
     m_fieldCount = 0;
-    if (m_table.isOpen()) {
-        try {
-            if (m_listsAllRows && !m_columns.isEmpty()) {
-                std::shared_ptr<const QStringList> columns;
-                const QList<QVariantList> rows = m_table.rowsOrderedBy(m_columns.first().field, &columns);
-                m_tableColumns = columns;
-                m_fieldCount = int(columns->size());
-                m_keys.reserve(rows.size());
-                for (qsizetype i = 0; i < rows.size(); ++i) {
-                    m_keys << i;
-                    m_held.insert(i, rows.at(i));
-                }
-            } else {
-                QStringList columns = m_table.database().columns(m_table.tableName());
-                m_fieldCount = int(columns.size());
-                const int extras = m_extraExpressions ? int(m_extraExpressions().size()) : 0;
-                for (int i = 1; i <= extras; ++i)
-                    columns << QStringLiteral("extra%1").arg(i);
-                m_tableColumns = std::make_shared<const QStringList>(columns);
-                m_keys = m_table.keys();
-            }
-        } catch (const DataError& error) {
-            m_keys.clear();
-            m_held.clear();
-            failure = error.message();
-        }
-    }
+    // Read when first asked for: a table opened and filtered at once is read once, with its filter.
+    m_stale = m_table.isOpen();
     endResetModel();
-    if (!failure.isEmpty())
-        emit errorOccurred(failure);
+}
+
+void DataSource::readRows() const
+{
+    m_stale = false;
+    try {
+        if (m_listsAllRows && !m_columns.isEmpty()) {
+            std::shared_ptr<const QStringList> columns;
+            const QList<QVariantList> rows = m_table.rowsOrderedBy(m_columns.first().field, &columns);
+            m_tableColumns = columns;
+            m_fieldCount = int(columns->size());
+            m_keys.reserve(rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                m_keys << i;
+                m_held.insert(i, rows.at(i));
+            }
+        } else {
+            QStringList columns = m_table.database().columns(m_table.tableName());
+            m_fieldCount = int(columns.size());
+            const int extras = m_extraExpressions ? int(m_extraExpressions().size()) : 0;
+            for (int i = 1; i <= extras; ++i)
+                columns << QStringLiteral("extra%1").arg(i);
+            m_tableColumns = std::make_shared<const QStringList>(columns);
+            m_keys = m_table.keys();
+        }
+    } catch (const DataError& error) {
+        m_keys.clear();
+        m_held.clear();
+        reportLater(error.message());
+    }
+}
+
+void DataSource::reportLater(const QString& message) const
+{
+    // Reported once the paint or the count that asked for the rows is over.
+    if (!m_pendingError.isEmpty())
+        return;
+    m_pendingError = message;
+    QTimer::singleShot(0, this, [this] {
+        const QString pending = std::exchange(m_pendingError, QString());
+        emit const_cast<DataSource*>(this)->errorOccurred(pending);
+    });
 }

@@ -31,6 +31,8 @@ public:
     const QList<Column>& columns() const { return m_columns; }
     void setEditable(bool editable) { m_editable = editable; }
     void setListsAllRows(bool all) { m_listsAllRows = all; }
+    // While held back the source shows no rows and reads none, whatever its table does; letting go reads them.
+    void setHeldBack(bool heldBack);
     // Values the engine computes with each row (statement expressions over the table), read back by extraValue().
     void setExtraExpressions(std::function<QStringList()> expressions) { m_extraExpressions = std::move(expressions); }
 
@@ -71,6 +73,8 @@ signals:
 
 private:
     void reload();
+    void readRows() const;
+    void reportLater(const QString& message) const;
     // The values of a row, reading its page when it is not held; nullptr when it cannot be read.
     const QVariantList* rowValues(int row) const;
     void readPageOf(int row) const;
@@ -84,9 +88,12 @@ private:
     bool m_listsAllRows = false;
     std::function<QStringList()> m_extraExpressions;
 
-    std::shared_ptr<const QStringList> m_tableColumns; // the table's fields, then the extras
-    int m_fieldCount = 0;
-    QList<qint64> m_keys; // every stored row of the view, in its order
+    // The view's rows, read when first asked for after the table opens.
+    mutable bool m_stale = false;
+    bool m_heldBack = false;
+    mutable std::shared_ptr<const QStringList> m_tableColumns; // the table's fields, then the extras
+    mutable int m_fieldCount = 0;
+    mutable QList<qint64> m_keys; // every stored row of the view, in its order
     bool m_hasNewRow = false;
 
     // Rows read, by key, and the order in which their pages came, so that the oldest go first.

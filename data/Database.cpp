@@ -3,6 +3,7 @@
 #include "DateText.h"
 #include "DiskSpace.h"
 #include "Record.h"
+#include "SqliteStatements.h"
 #include "SqlScript.h"
 
 #include <QAtomicInt>
@@ -107,6 +108,7 @@ Database::Database(const AliasConfig& config)
         setUp();
     } catch (...) {
         m_statements.clear();
+        m_sqlite.reset();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
         throw;
@@ -116,6 +118,7 @@ Database::Database(const AliasConfig& config)
 Database::~Database()
 {
     m_statements.clear();
+    m_sqlite.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -154,13 +157,14 @@ void Database::openSqlite()
         fail(QStringLiteral("cannot open the database file"), m_db.lastError());
 
     const QVariant handle = m_db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        m_busyWait = std::make_unique<BusyWait>();
-        m_busyWait->timeoutMs = m_config.busyTimeoutMs;
-        m_busyWait->observer = &m_waitObserver;
-        sqlite3_busy_handler(*static_cast<sqlite3* const*>(handle.constData()), &BusyWait::handler,
-                             m_busyWait.get());
-    }
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        fail(QStringLiteral("the SQLite driver gives no connection handle"));
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    m_sqlite = std::make_unique<SqliteStatements>(connection);
+    m_busyWait = std::make_unique<BusyWait>();
+    m_busyWait->timeoutMs = m_config.busyTimeoutMs;
+    m_busyWait->observer = &m_waitObserver;
+    sqlite3_busy_handler(connection, &BusyWait::handler, m_busyWait.get());
     // Reading the schema fails at once on a file that is no database or is damaged.
     select(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
 }
@@ -247,28 +251,32 @@ bool Database::isConnectionLost(const QSqlError& error) const
     return false;
 }
 
+DataError::Kind Database::kindOfSqlite(int code) const
+{
+    if (m_busyWait && m_busyWait->stopped) {
+        m_busyWait->stopped = false;
+        return DataError::Kind::Stopped;
+    }
+    switch (code & 0xff) {
+    case kSqliteBusy:
+    case kSqliteLocked:
+        return DataError::Kind::Busy;
+    case kSqliteFull:
+        return DataError::Kind::DiskFull;
+    case kSqliteReadOnly:
+        return DataError::Kind::ReadOnly;
+    case kSqliteIoError:
+    case kSqliteCantOpen:
+        return DiskSpace::isNearlyFull(m_config.path) ? DataError::Kind::DiskFull : DataError::Kind::General;
+    default:
+        return DataError::Kind::General;
+    }
+}
+
 DataError::Kind Database::kindOf(const QSqlError& error) const
 {
-    if (m_engine == Engine::Sqlite) {
-        if (m_busyWait && m_busyWait->stopped) {
-            m_busyWait->stopped = false;
-            return DataError::Kind::Stopped;
-        }
-        switch (sqliteCode(error)) {
-        case kSqliteBusy:
-        case kSqliteLocked:
-            return DataError::Kind::Busy;
-        case kSqliteFull:
-            return DataError::Kind::DiskFull;
-        case kSqliteReadOnly:
-            return DataError::Kind::ReadOnly;
-        case kSqliteIoError:
-        case kSqliteCantOpen:
-            return DiskSpace::isNearlyFull(m_config.path) ? DataError::Kind::DiskFull : DataError::Kind::General;
-        default:
-            return DataError::Kind::General;
-        }
-    }
+    if (m_engine == Engine::Sqlite)
+        return kindOfSqlite(sqliteCode(error));
     if (isConnectionLost(error))
         return DataError::Kind::ConnectionLost;
     const QString state = error.nativeErrorCode();
@@ -287,8 +295,11 @@ DataError::Kind Database::kindOf(const QSqlError& error) const
 
 void Database::fail(const QString& what, const QSqlError& error) const
 {
-    const DataError::Kind kind = kindOf(error);
-    QString engineText = error.text().trimmed();
+    failWithKind(what, error.text().trimmed(), kindOf(error));
+}
+
+void Database::failWithKind(const QString& what, QString engineText, DataError::Kind kind) const
+{
     if (kind == DataError::Kind::DiskFull)
         engineText += QStringLiteral(" (the disk is full)");
     if (kind == DataError::Kind::Stopped)
@@ -301,7 +312,48 @@ void Database::fail(const QString& what, const QString& engineText, DataError::K
     throw DataError(QStringLiteral("Database \"%1\" (%2): %3").arg(m_config.alias, location(), what), engineText, kind);
 }
 
-QSqlQuery& Database::statement(const QString& sql)
+namespace {
+
+// A server's row, its values taken from the driver; texts are kept as UTF-8 while the row is current.
+class ServerRow : public ResultRow
+{
+public:
+    explicit ServerRow(const QSqlQuery& query)
+        : m_query(query)
+        , m_record(query.record())
+        , m_texts(m_record.count())
+    {
+    }
+
+    void next()
+    {
+        for (auto& text : m_texts)
+            text.reset();
+    }
+
+    int columnCount() const override { return m_record.count(); }
+    QString columnName(int column) const override { return m_record.fieldName(column); }
+    bool isNull(int column) const override { return m_query.isNull(column); }
+    QByteArrayView utf8(int column) const override
+    {
+        auto& text = m_texts[column];
+        if (!text)
+            text = m_query.value(column).toString().toUtf8();
+        return *text;
+    }
+    double number(int column) const override { return m_query.value(column).toDouble(); }
+    qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
+    QVariant value(int column) const override { return m_query.value(column); }
+
+private:
+    const QSqlQuery& m_query;
+    QSqlRecord m_record;
+    mutable std::vector<std::optional<QByteArray>> m_texts;
+};
+
+} // namespace
+
+QSqlQuery& Database::serverStatement(const QString& sql)
 {
     auto found = m_statements.find(sql);
     if (found != m_statements.end())
@@ -317,7 +369,35 @@ QSqlQuery& Database::statement(const QString& sql)
     return *m_statements.insert(sql, std::move(query));
 }
 
-void Database::run(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& done)
+void Database::run(const QString& sql, const QVariant* values, qsizetype count,
+                   const std::function<void(const ResultRow&)>& row, QStringList* columns)
+{
+    if (m_engine == Engine::Postgresql) {
+        runOnServer(sql, values, count, row, columns);
+        return;
+    }
+    SqliteStatements::Failure failure;
+    const bool ran = m_sqlite->run(
+        sql, values, count,
+        [&](const ResultRow& current) {
+            if (columns && columns->isEmpty()) {
+                for (int i = 0; i < current.columnCount(); ++i)
+                    *columns << current.columnName(i);
+            }
+            if (row)
+                row(current);
+        },
+        failure);
+    if (!ran) {
+        failWithKind(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), failure.message,
+                     kindOfSqlite(failure.code));
+    }
+    if (columns && columns->isEmpty())
+        *columns = m_sqlite->columnNames(sql);
+}
+
+void Database::runOnServer(const QString& sql, const QVariant* values, qsizetype count,
+                           const std::function<void(const ResultRow&)>& row, QStringList* columns)
 {
     // A connection lost between two commands is made again once; one lost inside a transaction is an error, since
     // the server has dropped what the transaction did.
@@ -326,22 +406,39 @@ void Database::run(const QString& sql, const QVariantList& values, const std::fu
             reconnect();
         QSqlError error;
         const auto finish = [&](QSqlQuery& query, bool executed) {
-            if (executed)
-                done(query);
+            if (executed) {
+                ServerRow current(query);
+                if (columns) {
+                    columns->clear();
+                    for (int i = 0; i < current.columnCount(); ++i)
+                        *columns << current.columnName(i);
+                }
+                while (query.next()) {
+                    current.next();
+                    if (row)
+                        row(current);
+                }
+                m_lastChanges = query.numRowsAffected();
+            }
             error = query.lastError();
             query.finish();
         };
         try {
-            if (m_engine == Engine::Postgresql && values.isEmpty()) {
+            if (count == 0) {
                 // The server prepares only statements that read or change rows; SET, BEGIN and the schema's
                 // statements run as they are.
                 QSqlQuery query(m_db);
                 query.setForwardOnly(true);
                 finish(query, query.exec(sql));
             } else {
-                QSqlQuery& query = statement(sql);
-                for (qsizetype i = 0; i < values.size(); ++i)
-                    query.bindValue(int(i), values.at(i));
+                QSqlQuery& query = serverStatement(sql);
+                for (qsizetype i = 0; i < count; ++i) {
+                    const QVariant& value = values[i];
+                    // The driver would send bytes as binary data; here they are text.
+                    query.bindValue(int(i), value.metaType().id() == QMetaType::QByteArray
+                                                ? QVariant(QString::fromUtf8(value.toByteArray()))
+                                                : value);
+                }
                 finish(query, query.exec());
             }
         } catch (const QSqlError& lost) {
@@ -362,44 +459,51 @@ void Database::run(const QString& sql, const QVariantList& values, const std::fu
 ResultSet Database::select(const QString& sql, const QVariantList& values)
 {
     ResultSet result;
-    run(sql, values, [&](QSqlQuery& query) {
-        const QSqlRecord record = query.record();
-        QStringList names;
-        for (int i = 0; i < record.count(); ++i)
-            names << record.fieldName(i);
-        result.columns = std::make_shared<const QStringList>(names);
-        const int count = record.count();
-        while (query.next()) {
+    QStringList names;
+    run(
+        sql, values.constData(), values.size(),
+        [&](const ResultRow& current) {
             QVariantList row;
+            const int count = current.columnCount();
             row.reserve(count);
             for (int i = 0; i < count; ++i)
-                row << query.value(i);
-            result.rows << row;
-        }
-    });
+                row << current.value(i);
+            result.rows << std::move(row);
+        },
+        &names);
+    result.columns = std::make_shared<const QStringList>(names);
     return result;
 }
 
 void Database::forEachRow(const QString& sql, const QVariantList& values,
-                          const std::function<void(const QSqlQuery&)>& row)
+                          const std::function<void(const ResultRow&)>& row, QStringList* columns)
 {
-    run(sql, values, [&](QSqlQuery& query) {
-        while (query.next())
-            row(query);
-    });
+    run(sql, values.constData(), values.size(), row, columns);
 }
 
 int Database::execute(const QString& sql, const QVariantList& values)
 {
-    int changed = 0;
-    run(sql, values, [&](QSqlQuery& query) { changed = query.numRowsAffected(); });
-    return changed;
+    return execute(sql, values.constData(), values.size());
+}
+
+int Database::execute(const QString& sql, const QVariant* values, qsizetype count)
+{
+    run(sql, values, count, {}, nullptr);
+    return m_engine == Engine::Sqlite ? m_sqlite->changes() : m_lastChanges;
 }
 
 void Database::prepare(const QString& sql)
 {
+    if (m_engine == Engine::Sqlite) {
+        SqliteStatements::Failure failure;
+        if (!m_sqlite->prepare(sql, failure)) {
+            failWithKind(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), failure.message,
+                         kindOfSqlite(failure.code));
+        }
+        return;
+    }
     try {
-        statement(sql);
+        serverStatement(sql);
     } catch (const QSqlError& error) {
         m_connectionBroken = true;
         fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
@@ -408,15 +512,13 @@ void Database::prepare(const QString& sql)
 
 qint64 Database::insert(const QString& table, const QString& sql, const QVariantList& values)
 {
-    qint64 key = 0;
     if (m_engine == Engine::Sqlite) {
-        run(sql, values, [&](QSqlQuery& query) { key = query.lastInsertId().toLongLong(); });
-    } else {
-        run(sql + QStringLiteral(" RETURNING ") + rowKey(table), values, [&](QSqlQuery& query) {
-            if (query.next())
-                key = query.value(0).toLongLong();
-        });
+        run(sql, values.constData(), values.size(), {}, nullptr);
+        return m_sqlite->lastInsertRowId();
     }
+    qint64 key = 0;
+    run(sql + QStringLiteral(" RETURNING ") + rowKey(table), values.constData(), values.size(),
+        [&](const ResultRow& row) { key = row.integer(0); }, nullptr);
     return key;
 }
 

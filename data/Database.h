@@ -2,6 +2,7 @@
 
 #include "AliasConfig.h"
 #include "DataError.h"
+#include "ResultRow.h"
 
 #include <QDate>
 #include <QHash>
@@ -51,12 +52,18 @@ public:
     // Where the data lives: the file, or the server, database and role.
     QString location() const;
 
+    // Values are bound as they are; a QByteArray is UTF-8 text. Every statement below throws DataError.
+
     // Runs a statement with positional values ("?") and reads all its rows. Throws DataError.
     ResultSet select(const QString& sql, const QVariantList& values);
-    // Runs a statement and hands each row to a callback without keeping it. Throws DataError.
-    void forEachRow(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& row);
+    // Runs a statement and hands each row to a callback, read in place and not kept. Throws DataError, or what the
+    // callback throws.
+    void forEachRow(const QString& sql, const QVariantList& values, const std::function<void(const ResultRow&)>& row,
+                    QStringList* columns = nullptr);
     // Runs a statement that yields no rows; returns the number of rows it changed. Throws DataError.
     int execute(const QString& sql, const QVariantList& values = {});
+    // The same with count values from a longer list, so that a batch is bound without a copy.
+    int execute(const QString& sql, const QVariant* values, qsizetype count);
     // Checks that the engine accepts a statement without running it. Throws DataError.
     void prepare(const QString& sql);
     // Runs an insert into a table and returns the key of the new row. Throws DataError.
@@ -71,6 +78,9 @@ public:
     // The expression that identifies a row of the table for updates, deletes and paging.
     QString rowKey(const QString& table);
 
+    // Whether the engine holds the date field as a real date, so that every value in it is a calendar day (the
+    // server), or as text other tools may write in any form (SQLite).
+    bool holdsRealDates() const { return m_engine == Engine::Postgresql; }
     // The one date field stored as a date; every other field holds text.
     static bool isDateField(const QString& field);
     // A date as the engine stores it in a date field.
@@ -119,11 +129,17 @@ private:
     void setUp();
     void reconnect();
     const TableInfo* tableInfo(const QString& table);
-    QSqlQuery& statement(const QString& sql);
-    void run(const QString& sql, const QVariantList& values, const std::function<void(QSqlQuery&)>& done);
+    QSqlQuery& serverStatement(const QString& sql);
+    // Runs a statement on either engine; done() is called once it ran, with the rows still to read.
+    void run(const QString& sql, const QVariant* values, qsizetype count,
+             const std::function<void(const ResultRow&)>& row, QStringList* columns);
+    void runOnServer(const QString& sql, const QVariant* values, qsizetype count,
+                     const std::function<void(const ResultRow&)>& row, QStringList* columns);
     bool isConnectionLost(const QSqlError& error) const;
     DataError::Kind kindOf(const QSqlError& error) const;
+    DataError::Kind kindOfSqlite(int code) const;
     [[noreturn]] void fail(const QString& what, const QSqlError& error) const;
+    [[noreturn]] void failWithKind(const QString& what, QString engineText, DataError::Kind kind) const;
     [[noreturn]] void fail(const QString& what, const QString& engineText = {},
                            DataError::Kind kind = DataError::Kind::General) const;
     void waitForLock(const QString& sql, const std::function<bool()>& tryOnce);
@@ -132,8 +148,10 @@ private:
     Engine m_engine;
     QString m_connectionName;
     QSqlDatabase m_db;
-    QHash<QString, QSqlQuery> m_statements;
+    QHash<QString, QSqlQuery> m_statements; // on the server
+    std::unique_ptr<class SqliteStatements> m_sqlite;
     QHash<QString, TableInfo> m_tables; // by lower-case name
+    int m_lastChanges = 0; // on the server
     bool m_inTransaction = false;
     bool m_connectionBroken = false;
     WaitObserver m_waitObserver;

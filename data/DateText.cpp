@@ -80,18 +80,23 @@ std::optional<QDate> readDay(QStringView text, const QString& separators, bool t
 
 namespace DateText {
 
-QString format(QDate date)
+QByteArray formatUtf8(QDate date)
 {
     // Written by hand: QDate::toString parses its format on every call, and runs write this for every row.
     const int year = date.year();
     const int month = date.month();
     const int day = date.day();
-    const char16_t text[10] = {char16_t(u'0' + year / 1000 % 10), char16_t(u'0' + year / 100 % 10),
-                               char16_t(u'0' + year / 10 % 10),   char16_t(u'0' + year % 10),
-                               u'/',                              char16_t(u'0' + month / 10),
-                               char16_t(u'0' + month % 10),       u'/',
-                               char16_t(u'0' + day / 10),         char16_t(u'0' + day % 10)};
-    return QString::fromUtf16(text, 10);
+    const char text[10] = {char('0' + year / 1000 % 10), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                           char('0' + year % 10),        '/',
+                           char('0' + month / 10),       char('0' + month % 10),
+                           '/',                          char('0' + day / 10),
+                           char('0' + day % 10)};
+    return QByteArray(text, 10);
+}
+
+QString format(QDate date)
+{
+    return QString::fromLatin1(formatUtf8(date));
 }
 
 std::optional<QDate> tryParse(const QString& text)

@@ -10,8 +10,9 @@
 // one rule by which a stored value counts as a calendar date, whatever tool wrote it.
 namespace DateText {
 
-// "yyyy/mm/dd" for a valid date.
+// "yyyy/mm/dd" for a valid date; in UTF-8 for values bound straight to the engine.
 QString format(QDate date);
+QByteArray formatUtf8(QDate date);
 
 // Reads a date text as the locale's short date parsing does: "yyyy/mm/dd" or with unpadded month and day.
 // Returns nothing for text that is not a real calendar date ("2011/02/30", "abc").

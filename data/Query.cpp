@@ -3,7 +3,6 @@
 #include "DataError.h"
 #include "Database.h"
 
-#include <QSqlRecord>
 
 Query::Query(Database& database, QString name)
     : m_database(database)
@@ -87,24 +86,28 @@ void Query::open()
     m_position = 0;
 }
 
-void Query::forEachRow(const std::function<void(const Record& row)>& row)
+void Query::forEachRowInPlace(const std::function<void(const ResultRow& row)>& row)
 {
     close();
     if (m_lines.isEmpty())
         throw DataError(QStringLiteral("%1: no statement to run").arg(describe()));
+    m_database.forEachRow(m_parameters.positionalSql, boundValues(), row);
+}
+
+void Query::forEachRow(const std::function<void(const Record& row)>& row)
+{
     std::shared_ptr<const QStringList> columns;
-    m_database.forEachRow(m_parameters.positionalSql, boundValues(), [&](const QSqlQuery& query) {
+    forEachRowInPlace([&](const ResultRow& current) {
         if (!columns) {
-            const QSqlRecord record = query.record();
             QStringList names;
-            for (int i = 0; i < record.count(); ++i)
-                names << record.fieldName(i);
+            for (int i = 0; i < current.columnCount(); ++i)
+                names << current.columnName(i);
             columns = std::make_shared<const QStringList>(names);
         }
         QVariantList values;
         values.reserve(columns->size());
         for (int i = 0; i < columns->size(); ++i)
-            values << query.value(i);
+            values << current.value(i);
         row(Record(columns, std::move(values), m_name));
     });
 }

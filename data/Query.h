@@ -37,6 +37,8 @@ public:
     // Runs the statement and hands its rows to a callback one by one, holding none of them: for statements whose
     // rows may not fit in memory. The query stays closed. Throws DataError as open(), or what the callback throws.
     void forEachRow(const std::function<void(const Record& row)>& row);
+    // The same, the rows read in place, for reads too large for a value object per field.
+    void forEachRowInPlace(const std::function<void(const ResultRow& row)>& row);
     bool isActive() const { return m_active; }
 
     // For statements that yield no rows. Throw DataError as open().

@@ -218,7 +218,7 @@ QList<qint64> Table::keys()
     const QString where = whereClause(values);
     m_database.forEachRow(
         QStringLiteral("SELECT %1 FROM %2%3%4").arg(m_database.rowKey(m_tableName), quotedName(), where, orderClause()),
-        values, [&](const QSqlQuery& query) { keys << query.value(0).toLongLong(); });
+        values, [&](const ResultRow& row) { keys << row.integer(0); });
     return keys;
 }
 
@@ -244,12 +244,12 @@ Table::KeyedRows Table::rowsWithKeys(const QList<qint64>& keys, const QStringLis
         QVariantList values;
         for (qsizetype i = start; i < start + kKeysPerStatement; ++i)
             values << keys.at(std::min(i, keys.size() - 1));
-        m_database.forEachRow(sql, values, [&](const QSqlQuery& query) {
-            QVariantList row;
-            row.reserve(columns.size());
+        m_database.forEachRow(sql, values, [&](const ResultRow& row) {
+            QVariantList read;
+            read.reserve(columns.size());
             for (qsizetype i = 1; i <= columns.size(); ++i)
-                row << query.value(int(i));
-            result.rows.insert(query.value(0).toLongLong(), std::move(row));
+                read << row.value(int(i));
+            result.rows.insert(row.integer(0), std::move(read));
         });
     }
     return result;
@@ -275,40 +275,57 @@ int Table::count()
     return result.rows.isEmpty() ? 0 : result.rows.first().first().toInt();
 }
 
-void Table::appendInBatches(const QStringList& fields, const QList<QStringList>& rows, int batchRows,
-                            const std::function<QString(int rows)>& statementFor,
-                            const std::function<void(const QString& sql, const QVariantList& values)>& run)
+QVariantList Table::storageValues(const QStringList& fields, const QList<QStringList>& rows) const
 {
+    QList<bool> dates;
+    for (const auto& field : fields)
+        dates << Database::isDateField(field);
+    QVariantList values;
+    values.reserve(rows.size() * fields.size());
     for (const auto& row : rows) {
         if (row.size() != fields.size())
             fail(QStringLiteral("a row of %1 values for %2 fields").arg(row.size()).arg(fields.size()));
-    }
-    // Full batches share one statement; the rest go one by one, so that a run prepares at most two statements.
-    const QString batchSql = statementFor(batchRows);
-    const QString singleSql = statementFor(1);
-    qsizetype next = 0;
-    while (next < rows.size()) {
-        const int take = rows.size() - next >= batchRows ? batchRows : 1;
-        QVariantList values;
-        values.reserve(take * fields.size());
-        for (qsizetype r = next; r < next + take; ++r) {
-            for (qsizetype f = 0; f < fields.size(); ++f)
-                values << storageValue(fields.at(f), rows.at(r).at(f));
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const QString& text = row.at(f);
+            if (dates.at(f))
+                values << m_database.storedDate(DateText::parse(text));
+            else
+                values << (text.isNull() ? QStringLiteral("") : text);
         }
-        run(take == batchRows ? batchSql : singleSql, values);
+    }
+    return values;
+}
+
+void Table::appendInBatches(int width, const QVariantList& values, const std::function<QString(int rows)>& statementFor,
+                            const std::function<int(const QString& sql, const QVariant* values, qsizetype count)>& run)
+{
+    if (width == 0 || values.size() % width != 0)
+        fail(QStringLiteral("%1 values do not make rows of %2 fields").arg(values.size()).arg(width));
+    // Full batches share one statement; the rest go one by one, so that a run prepares at most two statements.
+    const QString batchSql = statementFor(kAppendBatchRows);
+    const QString singleSql = statementFor(1);
+    const qsizetype batchValues = qsizetype(kAppendBatchRows) * width;
+    for (qsizetype next = 0; next < values.size();) {
+        const qsizetype take = values.size() - next >= batchValues ? batchValues : width;
+        run(take == batchValues ? batchSql : singleSql, values.constData() + next, take);
         next += take;
     }
 }
 
 void Table::appendRows(const QStringList& fields, const QList<QStringList>& rows)
 {
+    appendValues(fields, storageValues(fields, rows));
+}
+
+void Table::appendValues(const QStringList& fields, const QVariantList& values)
+{
     QStringList names;
     for (const auto& field : fields)
         names << quoted(field);
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quotedName(), names.join(u','));
     appendInBatches(
-        fields, rows, kAppendBatchRows, [&](int count) { return insert + valueRows(count, int(fields.size())); },
-        [&](const QString& sql, const QVariantList& values) { m_database.execute(sql, values); });
+        int(fields.size()), values, [&](int count) { return insert + valueRows(count, int(fields.size())); },
+        [&](const QString& sql, const QVariant* batch, qsizetype count) { return m_database.execute(sql, batch, count); });
 }
 
 int Table::appendMissing(const QStringList& fields, const QList<QStringList>& rows)
@@ -331,9 +348,12 @@ int Table::appendMissing(const QStringList& fields, const QList<QStringList>& ro
                              .arg(quotedName(), matches.join(QStringLiteral(" AND ")));
     int appended = 0;
     appendInBatches(
-        fields, rows, kAppendBatchRows,
+        int(fields.size()), storageValues(fields, rows),
         [&](int count) { return head + valueRows(count, int(fields.size())) + tail; },
-        [&](const QString& sql, const QVariantList& values) { appended += m_database.execute(sql, values); });
+        [&](const QString& sql, const QVariant* batch, qsizetype count) {
+            appended += m_database.execute(sql, batch, count);
+            return appended;
+        });
     return appended;
 }
 

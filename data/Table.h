@@ -58,9 +58,11 @@ public:
     // How many rows pass the filter.
     int count();
 
-    // Appends rows of texts for the listed fields, many to a statement. Throws DataError; rows appended before a
-    // failure are part of the caller's transaction.
+    // Appends rows of texts for the listed fields, many to a statement; a text for the date field is read as a date.
+    // Throws DataError; rows appended before a failure are part of the caller's transaction.
     void appendRows(const QStringList& fields, const QList<QStringList>& rows);
+    // The same with the values ready for the engine, row after row: texts as QString or as UTF-8 in a QByteArray.
+    void appendValues(const QStringList& fields, const QVariantList& values);
     // Appends each distinct row that the table does not hold yet (the same texts in the listed fields); returns how
     // many it appended.
     int appendMissing(const QStringList& fields, const QList<QStringList>& rows);
@@ -93,9 +95,9 @@ private:
     QString whereClause(QVariantList& values, const QStringList& more = {});
     QString orderClause();
     Page fetchPage(int limit);
-    void appendInBatches(const QStringList& fields, const QList<QStringList>& rows, int batchRows,
-                         const std::function<QString(int rows)>& statementFor,
-                         const std::function<void(const QString& sql, const QVariantList& values)>& run);
+    QVariantList storageValues(const QStringList& fields, const QList<QStringList>& rows) const;
+    void appendInBatches(int width, const QVariantList& values, const std::function<QString(int rows)>& statementFor,
+                         const std::function<int(const QString& sql, const QVariant* values, qsizetype count)>& run);
     [[noreturn]] void fail(const QString& what) const;
 
     Database& m_database;

@@ -7,8 +7,10 @@
 #include "ResultsHistory.h"
 #include "Transaction.h"
 
-#include <QSet>
+#include <QHash>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -16,7 +18,7 @@ const QStringList kEntryFields{QStringLiteral("Temp_MEMBER"), QStringLiteral("Te
                                QStringLiteral("Temp_ITEM"), QStringLiteral("Temp_DATE")};
 constexpr int kRowsPerWrite = 1000;
 
-void openResponsibilities(Query& query, const Selection& selection)
+void buildResponsibilitiesQuery(Query& query, const Selection& selection)
 {
     query.close();
     query.clearSql();
@@ -36,42 +38,79 @@ void openResponsibilities(Query& query, const Selection& selection)
         query.bindText(QStringLiteral("XEQMT"), selection.equipment);
     if (!selection.kind.isEmpty())
         query.bindText(QStringLiteral("XITEM"), selection.kind);
-    query.open();
 }
 
-// The fields of the responsibilities query, found once for all its rows.
-struct ResponsibilityFields
+// A row of the responsibilities query, its frequency read when the run reaches it (a frequency that is no number
+// stops the run there, after the rows of the responsibilities before it).
+struct ResponsibilityRow
 {
-    explicit ResponsibilityFields(const Record& row)
-        : member(row.fieldIndex(QStringLiteral("Response_MEMBER")))
-        , equipment(row.fieldIndex(QStringLiteral("Response_EQMT")))
-        , kind(row.fieldIndex(QStringLiteral("Kind_ID")))
-        , frequency(row.fieldIndex(QStringLiteral("Kind_Freq")))
-    {
-    }
+    Responsibility responsibility;
+    QVariant frequency;
 
-    Responsibility read(const Record& row) const
+    Responsibility read() const
     {
-        Responsibility responsibility{row.text(member), row.text(equipment), row.text(kind), 0};
-        const auto days = Record::toWholeNumber(row.value(frequency));
+        Responsibility read = responsibility;
+        const auto days = Record::toWholeNumber(frequency);
         if (!days) {
             throw DataError(QStringLiteral("The kind \"%1\" of the responsibility %2 / %3 has the frequency \"%4\", "
                                            "which is not a whole number of days")
-                                .arg(responsibility.kind, responsibility.member, responsibility.equipment,
-                                     row.value(frequency).toString()));
+                                .arg(read.kind, read.member, read.equipment, frequency.toString()));
         }
-        responsibility.frequencyDays = *days;
-        return responsibility;
+        read.frequencyDays = *days;
+        return read;
     }
-
-    int member;
-    int equipment;
-    int kind;
-    int frequency;
 };
 
-// Appends entries to the pre-schedule many at a time, skipping any this run has written already. Rows of one
-// member and equipment come together, so only their entries need remembering.
+// The texts of many rows, each made once: rows repeat the same members, equipment and kinds.
+class SharedTexts
+{
+public:
+    QString text(const ResultRow& row, int column)
+    {
+        const QByteArrayView bytes = row.utf8(column);
+        const auto found = m_texts.constFind(bytes.toByteArray());
+        if (found != m_texts.cend())
+            return *found;
+        const QString text = row.isNull(column) ? QString() : QString::fromUtf8(bytes);
+        if (m_texts.size() > kKept)
+            m_texts.clear();
+        m_texts.insert(bytes.toByteArray(), text);
+        return text;
+    }
+
+private:
+    static constexpr int kKept = 1 << 16;
+    QHash<QByteArray, QString> m_texts;
+};
+
+std::vector<ResponsibilityRow> readResponsibilities(Query& query, const Selection& selection)
+{
+    buildResponsibilitiesQuery(query, selection);
+    std::vector<ResponsibilityRow> rows;
+    std::array<int, 4> fields{-1, -1, -1, -1};
+    SharedTexts texts;
+    query.forEachRowInPlace([&](const ResultRow& row) {
+        if (fields[0] < 0) {
+            QStringList names;
+            for (int i = 0; i < row.columnCount(); ++i)
+                names << row.columnName(i);
+            const QStringList wanted{QStringLiteral("Response_MEMBER"), QStringLiteral("Response_EQMT"),
+                                     QStringLiteral("Kind_ID"), QStringLiteral("Kind_Freq")};
+            for (int f = 0; f < 4; ++f) {
+                fields[f] = int(indexOfField(names, wanted.at(f)));
+                if (fields[f] < 0)
+                    throw DataError(QStringLiteral("%1, field \"%2\": no such field").arg(query.name(), wanted.at(f)));
+            }
+        }
+        rows.push_back({{texts.text(row, fields[0]), texts.text(row, fields[1]), texts.text(row, fields[2]), 0},
+                        row.value(fields[3])});
+    });
+    return rows;
+}
+
+// Appends entries to the pre-schedule many at a time, as texts ready for the engine, skipping any this run has
+// written already. Rows of one member and equipment come together, so only their entries need remembering; a kind
+// seen a second time among them (two join rows) is the only way to meet a written entry again.
 class EntryWriter
 {
 public:
@@ -80,29 +119,40 @@ public:
     {
     }
 
-    bool write(const Responsibility& responsibility, QDate date)
+    int write(const Responsibility& responsibility, const QList<QDate>& dates)
     {
+        if (dates.isEmpty())
+            return 0;
         if (responsibility.member != m_member || responsibility.equipment != m_equipment) {
             m_member = responsibility.member;
             m_equipment = responsibility.equipment;
+            m_memberValue = m_member.toUtf8();
+            m_equipmentValue = m_equipment.toUtf8();
             m_written.clear();
         }
-        const auto entry = std::pair{responsibility.kind, date.toJulianDay()};
-        if (m_written.contains(entry))
-            return false;
-        m_written.insert(entry);
-        m_pending << QStringList{responsibility.member, responsibility.equipment, responsibility.kind,
-                                 DateText::format(date)};
-        if (m_pending.size() >= kRowsPerWrite)
+        const QVariant kind = responsibility.kind.toUtf8();
+        QList<qint64>& written = m_written[responsibility.kind];
+        const QList<qint64> before = written;
+        int count = 0;
+        for (const QDate date : dates) {
+            if (!before.isEmpty() && std::binary_search(before.cbegin(), before.cend(), date.toJulianDay()))
+                continue;
+            written << date.toJulianDay();
+            m_pending << m_memberValue << m_equipmentValue << kind << QVariant(DateText::formatUtf8(date));
+            ++count;
+        }
+        if (!before.isEmpty())
+            std::sort(written.begin(), written.end());
+        if (m_pending.size() >= kRowsPerWrite * kEntryFields.size())
             flush();
-        return true;
+        return count;
     }
 
     void flush()
     {
         if (m_pending.isEmpty())
             return;
-        m_preSchedule.appendRows(kEntryFields, m_pending);
+        m_preSchedule.appendValues(kEntryFields, m_pending);
         m_pending.clear();
     }
 
@@ -110,8 +160,10 @@ private:
     Table& m_preSchedule;
     QString m_member;
     QString m_equipment;
-    QSet<std::pair<QString, qint64>> m_written;
-    QList<QStringList> m_pending;
+    QVariant m_memberValue;
+    QVariant m_equipmentValue;
+    QHash<QString, QList<qint64>> m_written; // days by kind, ascending
+    QVariantList m_pending;
 };
 
 QString countedRows(int rows)
@@ -182,24 +234,16 @@ PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, con
         try {
             emptyPreSchedule(data.Query3);
             Transaction snapshot(data.standard1, Database::Access::Read, Transaction::Unfinished::RollBack);
-            Query& responsibilities = data.Query1;
-            openResponsibilities(responsibilities, selection);
-            outcome.responsibilities = responsibilities.recordCount();
+            const std::vector<ResponsibilityRow> responsibilities = readResponsibilities(data.Query1, selection);
+            outcome.responsibilities = int(responsibilities.size());
             ResultsHistory history(data.Query2, data.Query4, selection, start);
-            std::optional<ResponsibilityFields> fields;
-            for (responsibilities.first(); !responsibilities.atEnd(); responsibilities.next()) {
-                const Record row = responsibilities.row();
-                if (!fields)
-                    fields.emplace(row);
-                const Responsibility responsibility = fields->read(row);
+            for (const ResponsibilityRow& row : responsibilities) {
+                const Responsibility responsibility = row.read();
                 if (responsibility.frequencyDays > 0) {
                     const ResultsHistory::Days days =
                         history.of({responsibility.member, responsibility.equipment, responsibility.kind});
-                    for (const QDate date : dueDates(responsibility.frequencyDays, days.latest, start, end,
-                                                     days.overbooked)) {
-                        if (writer.write(responsibility, date))
-                            ++outcome.rowsWritten;
-                    }
+                    outcome.rowsWritten += writer.write(
+                        responsibility, dueDates(responsibility.frequencyDays, days.latest, start, end, days.overbooked));
                 }
                 ++outcome.done;
                 if (progress && !progress(outcome.done, outcome.responsibilities)) {

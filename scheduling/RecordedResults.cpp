@@ -71,8 +71,8 @@ DailyRowState RecordedResults::stateOf(const QString& member, const QString& equ
                                                "Results_EQMT = ? AND Results_ITEM = ? AND ((%2 AND %3 = ?) OR %4)")
                                     .arg(m_results.quotedName(), db.isCommonDay(date), db.commonDay(date),
                                          db.isUncommonDay(date));
-            db.forEachRow(sql, {member, equipment, kind, db.commonDayValue(*day)}, [&](const QSqlQuery& query) {
-                if (DateText::storedDay(query.value(0)) == day)
+            db.forEachRow(sql, {member, equipment, kind, db.commonDayValue(*day)}, [&](const ResultRow& row) {
+                if (DateText::storedDay(row.value(0)) == day)
                     state = DailyRowState::Done;
             });
         } catch (const DataError&) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kDate = QStringLiteral("Results_DATE");
-
 // The selection's restriction on the results, by the same values that restrict the responsibilities.
 void addSelection(Query& query, const Selection& selection)
 {
@@ -32,10 +30,31 @@ void bindSelection(Query& query, const Selection& selection)
         query.bindText(QStringLiteral("XITEM"), selection.kind);
 }
 
-bool isOverLimit(const QVariant& hours)
+bool isOverLimit(double hours)
 {
     const auto whole = Record::toWholeNumber(hours);
     return whole && *whole > ResultsHistory::kWorkloadLimitHours;
+}
+
+// Reads a stored date by the one rule; the common zero-padded ISO form without building a text first.
+DateText::StoredDate readDate(const ResultRow& row, int column)
+{
+    if (row.isNull(column))
+        return {};
+    const QByteArrayView text = row.utf8(column);
+    const auto digit = [&](int i) { return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -100; };
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+        const QDate date(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                         digit(8) * 10 + digit(9));
+        if (date.isValid())
+            return {DateText::StoredDay::Day, date};
+    }
+    return DateText::readStored(row.value(column));
+}
+
+InspectionKey keyOf(const ResultRow& row)
+{
+    return {QString::fromUtf8(row.utf8(0)), QString::fromUtf8(row.utf8(1)), QString::fromUtf8(row.utf8(2))};
 }
 
 } // namespace
@@ -50,104 +69,99 @@ ResultsHistory::ResultsHistory(Query& latestResults, Query& bookedHours, const S
     , m_bookedHours(bookedHours)
     , m_from(from)
 {
-    readSummary(selection);
-    readOverbookedDays(selection);
+    readLatest(selection);
+    readOverbooked(selection);
 }
 
-void ResultsHistory::readSummary(const Selection& selection)
+void ResultsHistory::readLatest(const Selection& selection)
 {
-    const Database& db = m_latestResults.database();
     Query& query = m_latestResults;
     query.close();
     query.clearSql();
-    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, "
-                                 "max(CASE WHEN %1 THEN %2 END) as Latest, "
-                                 "sum(CASE WHEN %3 THEN 1 ELSE 0 END) as Uncommon From Check_Results Where 1 = 1 ")
-                      .arg(db.isCommonDay(kDate), db.commonDay(kDate), db.isUncommonDay(kDate)));
+    if (query.database().holdsRealDates()) {
+        query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, max(Results_DATE) as Latest "
+                                     "From Check_Results Where Results_DATE Is Not Null "));
+        addSelection(query, selection);
+        query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM "));
+        bindSelection(query, selection);
+        query.forEachRowInPlace([&](const ResultRow& row) { m_read[keyOf(row)].days.latest = row.value(3).toDate(); });
+        return;
+    }
+    // Dates written by other tools come in any form, so every one is read; the rows of a responsibility come
+    // together, in the order of the index that holds all four fields.
+    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE "
+                                 "From Check_Results Where 1 = 1 "));
     addSelection(query, selection);
-    query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM "));
+    query.addLine(QStringLiteral(" Order By Results_MEMBER, Results_EQMT, Results_ITEM "));
     bindSelection(query, selection);
-    query.forEachRow([&](const Record& row) {
-        const InspectionKey key{row.text(0), row.text(1), row.text(2)};
-        if (row.value(4).toLongLong() > 0) {
-            m_uncommon.insert(key, true);
-            return;
+    QByteArray member;
+    QByteArray equipment;
+    QByteArray kind;
+    Read* current = nullptr;
+    query.forEachRowInPlace([&](const ResultRow& row) {
+        if (!current || row.utf8(0) != member || row.utf8(1) != equipment || row.utf8(2) != kind) {
+            member = row.utf8(0).toByteArray();
+            equipment = row.utf8(1).toByteArray();
+            kind = row.utf8(2).toByteArray();
+            current = &m_read[keyOf(row)];
         }
-        const QVariant latest = row.value(3);
-        if (!latest.isNull())
-            m_days[key].latest = db.dayOfCommon(latest);
+        const DateText::StoredDate date = readDate(row, 3);
+        if (date.kind == DateText::StoredDay::Day) {
+            if (!current->days.latest || date.day > *current->days.latest)
+                current->days.latest = date.day;
+        } else if (date.kind == DateText::StoredDay::NotDay && current->notADate.isEmpty()) {
+            current->notADate = row.value(3).toString();
+        }
     });
 }
 
-void ResultsHistory::readOverbookedDays(const Selection& selection)
+void ResultsHistory::readOverbooked(const Selection& selection)
 {
-    const Database& db = m_bookedHours.database();
     Query& query = m_bookedHours;
+    const Database& db = query.database();
     query.close();
     query.clearSql();
-    // The plain comparison first, so that an index on the date serves it; the second keeps only true days.
-    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, %1 as Day, "
-                                 "sum(Results_Workh) as HCunt From Check_Results "
-                                 "Where Results_DATE >= :FROM_DATE And %2 And %1 >= :FROM_DAY ")
-                      .arg(db.commonDay(kDate), db.isCommonDay(kDate)));
-    addSelection(query, selection);
-    query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM, %1 "
-                                 "Having sum(Results_Workh) > %2 ")
-                      .arg(db.commonDay(kDate))
-                      .arg(kWorkloadLimitHours));
-    query.bindDate(QStringLiteral("FROM_DATE"), m_from);
+    QHash<InspectionKey, QHash<QDate, double>> hours;
+    if (db.holdsRealDates()) {
+        query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
+                                     "sum(Results_Workh) as HCunt From Check_Results Where Results_DATE >= :FROM_DAY "));
+        addSelection(query, selection);
+        query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE "
+                                     "Having sum(Results_Workh) > %1 ")
+                          .arg(kWorkloadLimitHours));
+    } else {
+        // Text order keeps every zero-padded day from the first on, and some earlier ones, above the first day's
+        // text; values that sort below any digit (a leading blank, a number) are read too. Each is then read as a
+        // date and kept only from the first day on.
+        query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, Results_Workh "
+                                     "From Check_Results Where (Results_DATE >= :FROM_DAY Or Results_DATE < '0') "));
+        addSelection(query, selection);
+    }
     query.bindDate(QStringLiteral("FROM_DAY"), m_from);
     bindSelection(query, selection);
-    query.forEachRow([&](const Record& row) {
-        if (!isOverLimit(row.value(4)))
-            return;
-        const InspectionKey key{row.text(0), row.text(1), row.text(2)};
-        if (!m_uncommon.contains(key))
-            m_days[key].overbooked << db.dayOfCommon(row.value(3));
+    query.forEachRowInPlace([&](const ResultRow& row) {
+        const DateText::StoredDate date = readDate(row, 3);
+        if (date.kind == DateText::StoredDay::Day && date.day >= m_from)
+            hours[keyOf(row)][date.day] += row.number(4);
     });
-    for (auto& days : m_days)
-        std::sort(days.overbooked.begin(), days.overbooked.end());
-}
-
-ResultsHistory::Days ResultsHistory::readOneByOne(const InspectionKey& key)
-{
-    Query& query = m_latestResults;
-    query.close();
-    query.clearSql();
-    query.addLine(QStringLiteral("Select Results_DATE, sum(Results_Workh) as HCunt From Check_Results Where "
-                                 "Results_MEMBER = :_MEMBER AND Results_EQMT = :_EQMT AND Results_ITEM = :_check "
-                                 "Group By Results_DATE "));
-    query.bindText(QStringLiteral("_MEMBER"), key.member);
-    query.bindText(QStringLiteral("_EQMT"), key.equipment);
-    query.bindText(QStringLiteral("_check"), key.kind);
-
-    Days days;
-    QHash<QDate, double> hours;
-    query.forEachRow([&](const Record& row) {
-        const QVariant stored = row.value(0);
-        const DateText::StoredDate date = DateText::readStored(stored);
-        if (date.kind == DateText::StoredDay::NotDay) {
-            throw DataError(QStringLiteral("A result of %1 / %2 / %3 has the date \"%4\", which is not a date")
-                                .arg(key.member, key.equipment, key.kind, stored.toString()));
+    for (auto responsibility = hours.cbegin(); responsibility != hours.cend(); ++responsibility) {
+        QList<QDate>& overbooked = m_read[responsibility.key()].days.overbooked;
+        for (auto day = responsibility->cbegin(); day != responsibility->cend(); ++day) {
+            if (isOverLimit(day.value()))
+                overbooked << day.key();
         }
-        if (date.kind != DateText::StoredDay::Day)
-            return;
-        if (!days.latest || date.day > *days.latest)
-            days.latest = date.day;
-        if (date.day >= m_from)
-            hours[date.day] += row.value(1).toDouble();
-    });
-    for (auto day = hours.cbegin(); day != hours.cend(); ++day) {
-        if (isOverLimit(day.value()))
-            days.overbooked << day.key();
+        std::sort(overbooked.begin(), overbooked.end());
     }
-    std::sort(days.overbooked.begin(), days.overbooked.end());
-    return days;
 }
 
-ResultsHistory::Days ResultsHistory::of(const InspectionKey& key)
+ResultsHistory::Days ResultsHistory::of(const InspectionKey& key) const
 {
-    if (m_uncommon.contains(key))
-        return readOneByOne(key);
-    return m_days.value(key);
+    const auto found = m_read.constFind(key);
+    if (found == m_read.cend())
+        return {};
+    if (!found->notADate.isEmpty()) {
+        throw DataError(QStringLiteral("A result of %1 / %2 / %3 has the date \"%4\", which is not a date")
+                            .arg(key.member, key.equipment, key.kind, found->notADate));
+    }
+    return found->days;
 }

@@ -21,10 +21,10 @@ struct InspectionKey
 };
 size_t qHash(const InspectionKey& key, size_t seed = 0);
 
-// What the recorded results say about the responsibilities of a selection, read in a few statements: the day of
-// each one's latest result, and the days from a given day on whose booked work hours, rounded to whole hours (a half
-// to the even neighbour), exceed the workload limit. A result's date counts by its calendar day, whatever form of
-// date text holds it; results whose dates come in forms the engine cannot compare are read per responsibility.
+// What the recorded results say about the responsibilities of a selection, read in two statements: the day of each
+// one's latest result, and the days from a given day on whose booked work hours, rounded to whole hours (a half to
+// the even neighbour), exceed the workload limit. A result's date counts by its calendar day, whatever form of date
+// text holds it (the one rule of DateText::readStored).
 class ResultsHistory
 {
 public:
@@ -38,18 +38,20 @@ public:
         std::optional<QDate> latest;
         QList<QDate> overbooked; // ascending
     };
-    // Throws DataError naming the responsibility when one of its results has a date that is not a date, or when
-    // its results cannot be read.
-    Days of(const InspectionKey& key);
+    // Throws DataError naming the responsibility when one of its results has a date that is not a date.
+    Days of(const InspectionKey& key) const;
 
 private:
-    void readSummary(const Selection& selection);
-    void readOverbookedDays(const Selection& selection);
-    Days readOneByOne(const InspectionKey& key);
+    struct Read
+    {
+        Days days;
+        QString notADate; // the first result date of the responsibility that is no date
+    };
+    void readLatest(const Selection& selection);
+    void readOverbooked(const Selection& selection);
 
     Query& m_latestResults;
     Query& m_bookedHours;
     QDate m_from;
-    QHash<InspectionKey, Days> m_days;
-    QHash<InspectionKey, bool> m_uncommon; // responsibilities with dates only the one-by-one reading can compare
+    QHash<InspectionKey, Read> m_read;
 };

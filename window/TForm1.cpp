@@ -75,6 +75,8 @@ TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
                                          MonthCalendar1, MonthCalendar2, DBGrid1, DBGrid2})
         typed->setAttribute(Qt::WA_InputMethodEnabled);
 
+    // The daily view is read once, with the filter the activation puts on it.
+    m_data->DataSource6.setHeldBack(true);
     m_data->Table3.open();
     m_data->Table5.open();
     m_data->Table6.open();
@@ -263,6 +265,7 @@ void TForm1::FormActivate()
         MonthCalendar2->hide();
         applyDailyFilter();
     });
+    m_data->DataSource6.setHeldBack(false);
 }
 
 void TForm1::FormClose()
