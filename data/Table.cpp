@@ -330,6 +330,11 @@ void Table::appendValues(const QStringList& fields, const QVariantList& values)
 
 int Table::appendMissing(const QStringList& fields, const QList<QStringList>& rows)
 {
+    return appendMissingValues(fields, storageValues(fields, rows));
+}
+
+int Table::appendMissingValues(const QStringList& fields, const QVariantList& values)
+{
     QStringList names;
     QStringList sources;
     QStringList matches;
@@ -348,8 +353,7 @@ int Table::appendMissing(const QStringList& fields, const QList<QStringList>& ro
                              .arg(quotedName(), matches.join(QStringLiteral(" AND ")));
     int appended = 0;
     appendInBatches(
-        int(fields.size()), storageValues(fields, rows),
-        [&](int count) { return head + valueRows(count, int(fields.size())) + tail; },
+        int(fields.size()), values, [&](int count) { return head + valueRows(count, int(fields.size())) + tail; },
         [&](const QString& sql, const QVariant* batch, qsizetype count) {
             appended += m_database.execute(sql, batch, count);
             return appended;

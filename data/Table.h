@@ -66,6 +66,8 @@ public:
     // Appends each distinct row that the table does not hold yet (the same texts in the listed fields); returns how
     // many it appended.
     int appendMissing(const QStringList& fields, const QList<QStringList>& rows);
+    // The same with the values ready for the engine, row after row, as appendValues() takes them.
+    int appendMissingValues(const QStringList& fields, const QVariantList& values);
 
     // Single-row edits for the grids.
     qint64 insertRow(const QList<FieldValue>& values);

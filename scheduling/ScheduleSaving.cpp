@@ -6,7 +6,6 @@
 #include "Transaction.h"
 
 #include <array>
-#include <optional>
 
 namespace {
 
@@ -30,22 +29,32 @@ int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progr
 
     int appended = 0;
     int done = 0;
-    QList<QStringList> batch;
+    QVariantList batch;
     const auto appendBatch = [&] {
-        appended += data.Table7.appendMissing(kDailyFields, batch);
-        done += int(batch.size());
+        appended += data.Table7.appendMissingValues(kDailyFields, batch);
+        done += int(batch.size() / kDailyFields.size());
         batch.clear();
         if (progress && !progress(done, total))
             throw DataError(QStringLiteral("Saving was stopped"), {}, DataError::Kind::Stopped);
     };
-    std::optional<std::array<int, 4>> fields;
-    preSchedule.forEachRow([&](const Record& row) {
-        if (!fields)
-            fields = {row.fieldIndex(kPreScheduleFields[0]), row.fieldIndex(kPreScheduleFields[1]),
-                      row.fieldIndex(kPreScheduleFields[2]), row.fieldIndex(kPreScheduleFields[3])};
-        batch << QStringList{row.text((*fields)[0]), row.text((*fields)[1]), row.text((*fields)[2]),
-                             row.text((*fields)[3])};
-        if (batch.size() >= kRowsPerBatch)
+    std::array<int, 4> fields{-1, -1, -1, -1};
+    // The rows are copied as the engine's text, each a batch at a time: memory stays bounded however many.
+    preSchedule.forEachRowInPlace([&](const ResultRow& row) {
+        if (fields[0] < 0) {
+            QStringList names;
+            for (int i = 0; i < row.columnCount(); ++i)
+                names << row.columnName(i);
+            for (int f = 0; f < 4; ++f) {
+                fields[f] = int(indexOfField(names, kPreScheduleFields.at(f)));
+                if (fields[f] < 0) {
+                    throw DataError(QStringLiteral("%1, field \"%2\": no such field")
+                                        .arg(preSchedule.name(), kPreScheduleFields.at(f)));
+                }
+            }
+        }
+        for (const int field : fields)
+            batch << QVariant(row.utf8(field).toByteArray());
+        if (batch.size() >= kRowsPerBatch * kDailyFields.size())
             appendBatch();
     });
     if (!batch.isEmpty())
