@@ -6,3 +6,4 @@
 std::unique_ptr<QObject> createDailyViewTests();
 std::unique_ptr<QObject> createPreSchedulerTests();
 std::unique_ptr<QObject> createScheduleSavingTests();
+std::unique_ptr<QObject> createEquivalenceTests();
