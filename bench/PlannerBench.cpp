@@ -6,7 +6,7 @@
 //   planner-bench --runs N             runs per pair (default 5)
 //   planner-bench --folder DIR         keeps the generated plant in DIR and uses it again next time
 //   planner-bench --only NAME[,NAME]   only some lines: prescheduling, saving, screen, scrolling, memory, startup,
-//                                      bigsave
+//                                      bigsave, server
 //
 // With the PLANNER_TEST_PG_* variables of scripts/test-postgresql set, the plant is also loaded onto that server
 // and pre-scheduling there is set beside SQLite, with the statements each output row costs.
@@ -401,6 +401,93 @@ void savingAHundredYears(DataModule& data, const Plant& plant, int rows)
             QStringLiteral("streamed, progress shown"));
 }
 
+// The plant copied onto the test server named by PLANNER_TEST_PG_*, in a schema of its own, with the engines' own
+// bulk tools (the sqlite3 shell writes CSV, psql's \\copy reads it).
+AliasConfig loadPlantOntoServer(const Plant& plant)
+{
+    AliasConfig server;
+    server.alias = QStringLiteral("standard1");
+    server.driver = Driver::Postgresql;
+    server.host = qEnvironmentVariable("PLANNER_TEST_PG_HOST");
+    server.port = qEnvironmentVariableIntValue("PLANNER_TEST_PG_PORT");
+    server.database = qEnvironmentVariable("PLANNER_TEST_PG_DATABASE");
+    server.user = qEnvironmentVariable("PLANNER_TEST_PG_USER");
+    server.schema = QStringLiteral("planner_bench");
+    {
+        AliasConfig administrator = server;
+        administrator.schema.clear();
+        Database db(administrator);
+        db.execute(QStringLiteral("SET client_min_messages = warning"));
+        db.execute(QStringLiteral("DROP SCHEMA IF EXISTS planner_bench CASCADE"));
+        db.execute(QStringLiteral("CREATE SCHEMA planner_bench"));
+        db.execute(QStringLiteral("SET search_path = planner_bench"));
+        for (const QString& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.postgresql.sql")))
+            db.execute(sql);
+    }
+    const QList<std::pair<QString, QString>> tables{
+        {"Check_Member", "Member_ID"},
+        {"Check_Equipment", "Equipment_ID"},
+        {"Check_Kind", "Kind_ID, Kind_Freq"},
+        {"Check_Item", "Item_ID, Item_check"},
+        {"Check_Response", "Response_MEMBER, Response_EQMT"},
+        {"Check_Results", "Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, Results_Workh"},
+        {"Check_Daily", "Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE"}};
+    for (const auto& [table, fields] : tables) {
+        const QString csv = plant.folder + "/" + table + ".csv";
+        QProcess dump;
+        dump.setStandardOutputFile(csv);
+        dump.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), plant.shared,
+                                               QStringLiteral("SELECT %1 FROM %2").arg(fields, table)});
+        dump.waitForFinished(-1);
+        QProcess load;
+        load.start(QStringLiteral("psql"),
+                   {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
+                    QStringLiteral("-U"), server.user, QStringLiteral("-d"), server.database, QStringLiteral("-q"),
+                    QStringLiteral("-c"),
+                    QStringLiteral("\\copy planner_bench.%1 (%2) FROM '%3' WITH (FORMAT csv)").arg(table, fields, csv)});
+        load.waitForFinished(-1);
+        if (load.exitCode() != 0)
+            throw std::runtime_error("psql could not load " + table.toStdString() + ": " +
+                                     load.readAllStandardError().toStdString());
+        QFile::remove(csv);
+    }
+    Database(server).execute(QStringLiteral("ANALYZE"));
+    return server;
+}
+
+// Pre-scheduling with the shared data on the server beside the same on SQLite, and what it costs in round trips.
+void onTheServer(DataModule& sqlite, const Plant& plant, const Options& options)
+{
+    const AliasConfig server = loadPlantOntoServer(plant);
+    const QString local = plant.folder + "/server-local.db";
+    Database(AliasConfig{QStringLiteral("Local_DB"), Driver::Sqlite, local, {}, 5432, {}, {}, {}, {}, 10000, true});
+    DataModule onServer(DatabaseAliases{server, AliasConfig{QStringLiteral("Local_DB"), Driver::Sqlite, local, {}, 5432,
+                                                             {}, {}, {}, {}, 10000, false}});
+    const QDate start = plantToday();
+    for (const int days : {30, 365}) {
+        const QString end = DateText::format(start.addDays(days));
+        int rows = 0;
+        qint64 statements = 0;
+        const Pair pair = alternate(
+            options.runs,
+            [&] {
+                const qint64 before = onServer.standard1.statementsRun();
+                rows = preSchedule(onServer, {}, DateText::format(start), end).rowsWritten;
+                statements = onServer.standard1.statementsRun() - before;
+            },
+            [&] { preSchedule(sqlite, {}, DateText::format(start), end); });
+        check(scheduleRows(local) == scheduleRows(plant.local), QStringLiteral("the server wrote other rows"));
+        addLine(QStringLiteral("Pre-scheduling %1 days on PostgreSQL over loopback beside SQLite (%2 rows; %3 "
+                               "statements to the server, %4 per row)")
+                    .arg(days)
+                    .arg(rows)
+                    .arg(statements)
+                    .arg(double(statements) / std::max(rows, 1), 0, 'g', 2),
+                ms(pair.ours), ms(pair.limit) + QStringLiteral(" on SQLite"),
+                QStringLiteral("%1x").arg(pair.ratio(), 0, 'f', 2), QStringLiteral("<= 3x"));
+    }
+}
+
 void printTable()
 {
     std::printf("\n| Command | Ours | Limit | Ratio | Goal |\n|---|---|---|---|---|\n");
@@ -472,6 +559,12 @@ int main(int argc, char** argv)
             startUp(plant, options);
         if (options.wants("bigsave"))
             savingAHundredYears(data, plant, small ? 36600 : 3660000);
+        if (options.wants("server")) {
+            if (qEnvironmentVariableIsEmpty("PLANNER_TEST_PG_HOST"))
+                std::printf("  (no PostgreSQL server: scripts/bench starts one for the server figures)\n");
+            else
+                onTheServer(data, plant, options);
+        }
     } catch (const std::exception& error) {
         std::printf("planner-bench: %s\n", error.what());
         return 1;

@@ -372,6 +372,7 @@ QSqlQuery& Database::serverStatement(const QString& sql)
 void Database::run(const QString& sql, const QVariant* values, qsizetype count,
                    const std::function<void(const ResultRow&)>& row, QStringList* columns)
 {
+    ++m_statementsRun;
     if (m_engine == Engine::Postgresql) {
         runOnServer(sql, values, count, row, columns);
         return;

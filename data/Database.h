@@ -112,6 +112,9 @@ public:
     // the write transaction. Throws DataError.
     void lockFor(const QString& change);
 
+    // How many statements this connection has sent to the engine, for the benchmark's round-trip figures.
+    qint64 statementsRun() const { return m_statementsRun; }
+
     // Watches waits for other users' locks; without an observer a statement waits up to the busy timeout.
     void setWaitObserver(WaitObserver observer) { m_waitObserver = std::move(observer); }
 
@@ -152,6 +155,7 @@ private:
     std::unique_ptr<class SqliteStatements> m_sqlite;
     QHash<QString, TableInfo> m_tables; // by lower-case name
     int m_lastChanges = 0; // on the server
+    qint64 m_statementsRun = 0;
     bool m_inTransaction = false;
     bool m_connectionBroken = false;
     WaitObserver m_waitObserver;
