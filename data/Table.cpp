@@ -270,12 +270,27 @@ int Table::count()
 {
     QVariantList values;
     const QString where = whereClause(values);
-    const ResultSet result = m_database.select(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quotedName(), where),
-                                               values);
+    const ResultSet result =
+        m_database.select(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quotedName(), where), values);
     return result.rows.isEmpty() ? 0 : result.rows.first().first().toInt();
 }
 
-void Table::appendInBatches(const QStringList& fields, const QList<QStringList>& rows, int batchRows,
+QList<QVariantList> Table::storedRows(const QStringList& fields, const QList<QStringList>& rows) const
+{
+    QList<QVariantList> stored;
+    stored.reserve(rows.size());
+    for (const auto& row : rows) {
+        QVariantList values;
+        values.reserve(row.size());
+        // A row of the wrong width keeps it, for appendInBatches() to refuse.
+        for (qsizetype f = 0; f < row.size(); ++f)
+            values << storageValue(fields.value(f), row.at(f));
+        stored << std::move(values);
+    }
+    return stored;
+}
+
+void Table::appendInBatches(const QStringList& fields, const QList<QVariantList>& rows, int batchRows,
                             const std::function<QString(int rows)>& statementFor,
                             const std::function<void(const QString& sql, const QVariantList& values)>& run)
 {
@@ -291,16 +306,19 @@ void Table::appendInBatches(const QStringList& fields, const QList<QStringList>&
         const int take = rows.size() - next >= batchRows ? batchRows : 1;
         QVariantList values;
         values.reserve(take * fields.size());
-        for (qsizetype r = next; r < next + take; ++r) {
-            for (qsizetype f = 0; f < fields.size(); ++f)
-                values << storageValue(fields.at(f), rows.at(r).at(f));
-        }
+        for (qsizetype r = next; r < next + take; ++r)
+            values << rows.at(r);
         run(take == batchRows ? batchSql : singleSql, values);
         next += take;
     }
 }
 
 void Table::appendRows(const QStringList& fields, const QList<QStringList>& rows)
+{
+    appendStoredRows(fields, storedRows(fields, rows));
+}
+
+void Table::appendStoredRows(const QStringList& fields, const QList<QVariantList>& rows)
 {
     QStringList names;
     for (const auto& field : fields)
@@ -331,7 +349,7 @@ int Table::appendMissing(const QStringList& fields, const QList<QStringList>& ro
                              .arg(quotedName(), matches.join(QStringLiteral(" AND ")));
     int appended = 0;
     appendInBatches(
-        fields, rows, kAppendBatchRows,
+        fields, storedRows(fields, rows), kAppendBatchRows,
         [&](int count) { return head + valueRows(count, int(fields.size())) + tail; },
         [&](const QString& sql, const QVariantList& values) { appended += m_database.execute(sql, values); });
     return appended;

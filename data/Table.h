@@ -61,6 +61,9 @@ public:
     // Appends rows of texts for the listed fields, many to a statement. Throws DataError; rows appended before a
     // failure are part of the caller's transaction.
     void appendRows(const QStringList& fields, const QList<QStringList>& rows);
+    // The same for values in the form the engine stores (Database::storedDate() for the date field): a null value
+    // stores NULL. Throws DataError as appendRows().
+    void appendStoredRows(const QStringList& fields, const QList<QVariantList>& rows);
     // Appends each distinct row that the table does not hold yet (the same texts in the listed fields); returns how
     // many it appended.
     int appendMissing(const QStringList& fields, const QList<QStringList>& rows);
@@ -93,7 +96,8 @@ private:
     QString whereClause(QVariantList& values, const QStringList& more = {});
     QString orderClause();
     Page fetchPage(int limit);
-    void appendInBatches(const QStringList& fields, const QList<QStringList>& rows, int batchRows,
+    QList<QVariantList> storedRows(const QStringList& fields, const QList<QStringList>& rows) const;
+    void appendInBatches(const QStringList& fields, const QList<QVariantList>& rows, int batchRows,
                          const std::function<QString(int rows)>& statementFor,
                          const std::function<void(const QString& sql, const QVariantList& values)>& run);
     [[noreturn]] void fail(const QString& what) const;
