@@ -4,6 +4,7 @@
 #include "TextDecoder.h"
 
 #include <QIODevice>
+#include <algorithm>
 
 namespace {
 
@@ -60,11 +61,7 @@ std::optional<Row> Reader::next()
     };
 
     while (!m_device.atEnd()) {
-        // At most one byte past the longest record allowed (readLine(n) reads n - 1), so that a quote left open
-        // cannot fill the memory.
-        QByteArray bytes = m_device.readLine(kMaxRecordBytes - recordBytes + 2);
-        if (bytes.isEmpty())
-            throw DataError(QStringLiteral("Cannot read the CSV file"), m_device.errorString());
+        QByteArray bytes = readLine(kMaxRecordBytes - recordBytes);
         ++m_line;
         m_bytesRead += bytes.size();
         recordBytes += bytes.size();
@@ -146,6 +143,25 @@ std::optional<Row> Reader::next()
     addProblem(QStringLiteral("a quoted field is never closed"));
     row.fields << field;
     return row;
+}
+
+QByteArray Reader::readLine(qint64 allowance)
+{
+    QByteArray line;
+    char piece[4096];
+    while (line.size() <= allowance) {
+        // readLine(data, n) reads at most n - 1 bytes.
+        const qint64 read = m_device.readLine(piece, std::min<qint64>(sizeof piece, allowance - line.size() + 2));
+        if (read <= 0) {
+            if (line.isEmpty())
+                throw DataError(QStringLiteral("Cannot read the CSV file"), m_device.errorString());
+            break;
+        }
+        line.append(piece, read);
+        if (line.endsWith('\n'))
+            break;
+    }
+    return line;
 }
 
 Writer::Writer(QIODevice& device)

@@ -43,6 +43,10 @@ public:
     static constexpr qint64 kMaxRecordBytes = 1 << 20;
 
 private:
+    // One physical line with its line break, or allowance + 1 bytes of it when it is longer: read in small pieces,
+    // so that the allowance costs no memory until it is used. Throws DataError when nothing can be read.
+    QByteArray readLine(qint64 allowance);
+
     QIODevice& m_device;
     std::unique_ptr<TextDecoder> m_decoder;
     Encoding m_encoding;
