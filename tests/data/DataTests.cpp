@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     const auto table = createTableTests();
     const auto dataSource = createDataSourceTests();
     const auto opening = createDatabaseOpeningTests();
-    return runTestObjects(argc, argv,
-                          {aliasConfig.get(), dateText.get(), query.get(), table.get(), dataSource.get(), opening.get()});
+    const auto csv = createCsvTests();
+    return runTestObjects(
+        argc, argv,
+        {aliasConfig.get(), dateText.get(), query.get(), table.get(), dataSource.get(), opening.get(), csv.get()});
 }

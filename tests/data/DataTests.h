@@ -9,3 +9,4 @@ std::unique_ptr<QObject> createQueryTests();
 std::unique_ptr<QObject> createTableTests();
 std::unique_ptr<QObject> createDataSourceTests();
 std::unique_ptr<QObject> createDatabaseOpeningTests();
+std::unique_ptr<QObject> createCsvTests();

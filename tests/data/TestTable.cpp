@@ -116,6 +116,40 @@ private slots:
         QVERIFY2(message.contains("\"soon\" is not a valid date"), qPrintable(message));
     }
 
+    // Stored values go in as given, across a full batch and the rows after it; a null value stays NULL.
+    void appendsStoredValuesWithNulls()
+    {
+        TestDatabases db;
+        Database& shared = db.data().standard1;
+        QVariantList values;
+        for (int i = 0; i < 203; ++i) {
+            const bool blank = i % 2 == 1;
+            values << QString("m%1").arg(i, 3, 10, QChar('0'))
+                   << (blank ? QVariant() : shared.storedDate(QDate(2011, 5, 1).addDays(i)))
+                   << (blank ? QVariant() : QVariant(i + 0.5));
+        }
+        db.data().Table3.appendValues({"Results_MEMBER", "Results_DATE", "Results_Workh"}, values);
+
+        const auto stored = db.shared().select("SELECT Results_MEMBER, Results_DATE IS NULL, Results_Workh IS NULL, "
+                                               "Results_Workh, Results_DATE FROM Check_Results ORDER BY Results_MEMBER",
+                                               {});
+        QCOMPARE(stored.rows.size(), 203);
+        for (int i = 0; i < 203; ++i) {
+            const QVariantList& row = stored.rows.at(i);
+            QCOMPARE(row.at(1).toBool(), i % 2 == 1);
+            QCOMPARE(row.at(2).toBool(), i % 2 == 1);
+            const Record record(stored.columns, row, "Check_Results");
+            QCOMPARE(record.text("Results_DATE"), i % 2 ? QString() : dateOfDay(120 + i));
+            if (i % 2 == 0)
+                QCOMPARE(row.at(3).toDouble(), i + 0.5);
+        }
+
+        const QString message = errorMessageOf([&] {
+            db.data().Table3.appendValues({"Results_MEMBER", "Results_DATE"}, {QString("m")});
+        });
+        QVERIFY2(message.contains("1 values do not make rows of 2 fields"), qPrintable(message));
+    }
+
     // The cursor reads in pages; walking must see every row once, in the table's order, nulls first.
     void theCursorWalksEveryRowInOrderAcrossPages()
     {

@@ -1,0 +1,187 @@
+#include "AdminCommands.h"
+
+#include "AliasLookup.h"
+#include "CommandLine.h"
+#include "CsvExport.h"
+#include "CsvImport.h"
+#include "DataError.h"
+#include "Database.h"
+#include "DatabaseCheck.h"
+#include "LocalDatabaseGuard.h"
+#include "ProgressBar.h"
+#include "SchemaSetup.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using CommandLine::Invocation;
+
+constexpr int kFailed = 1;
+constexpr int kWrongUsage = 2;
+constexpr int kCheckFoundProblems = 1;
+constexpr int kCheckCouldNotRun = 2;
+
+void say(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), stream);
+}
+
+void complain(const QString& message)
+{
+    say(stderr, QStringLiteral("%1: %2\n").arg(QLatin1String(CommandLine::kProgram), message));
+}
+
+QString counted(qint64 count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
+int initialize(const Invocation& invocation)
+{
+    const auto outcome =
+        SchemaSetup::initialize(AliasLookup::alias(invocation.configFile, invocation.alias), invocation.plannerRole);
+    say(stdout, QStringLiteral("%1 (%2): created %3\n")
+                    .arg(invocation.alias, outcome.location, outcome.tables.join(QStringLiteral(", "))));
+    if (!invocation.plannerRole.isEmpty()) {
+        say(stdout, QStringLiteral("Role \"%1\" may read every table and change %2\n")
+                        .arg(invocation.plannerRole, QLatin1String(SchemaSetup::kPlannerWritableTable)));
+    }
+    return 0;
+}
+
+int import(const Invocation& invocation)
+{
+    // The local database is one window's own: no rows go in under a window that holds it.
+    std::optional<LocalDatabaseGuard> guard;
+    AliasConfig config;
+    if (invocation.alias == QLatin1String(TableCatalog::kLocalDb)) {
+        const DatabaseAliases aliases = AliasLookup::both(invocation.configFile);
+        guard.emplace(aliases);
+        config = aliases.localDb;
+    } else {
+        config = AliasLookup::alias(invocation.configFile, invocation.alias);
+    }
+    Database db(config);
+    QFile file(invocation.file);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DataError(QStringLiteral("Cannot open \"%1\"").arg(invocation.file), file.errorString());
+
+    CsvImport::Report report;
+    {
+        ProgressBar progress(stderr, file.size(), QStringLiteral("rows"));
+        report = CsvImport::run(db, *TableCatalog::find(invocation.table), file,
+                                {invocation.encoding, invocation.dryRun, invocation.replace},
+                                [&](qint64 bytesRead, qint64 rows) { progress.update(bytesRead, rows); });
+    }
+    for (const auto& problem : report.problems) {
+        const QString field = problem.field.isEmpty() ? QString() : QStringLiteral(" %1:").arg(problem.field);
+        say(stderr, QStringLiteral("%1:%2:%3 %4\n").arg(invocation.file).arg(problem.line).arg(field, problem.text));
+    }
+    if (report.problemCount > report.problems.size())
+        say(stderr, QStringLiteral("... and %1 more\n").arg(report.problemCount - report.problems.size()));
+    if (report.problemCount > 0) {
+        complain(QStringLiteral("%1: %2 in %3 of %4; nothing was imported")
+                     .arg(invocation.file, counted(report.problemCount, "problem", "problems"),
+                          counted(report.badRows, "bad row", "bad rows"), counted(report.rows, "row", "rows")));
+        return kFailed;
+    }
+    if (invocation.dryRun) {
+        say(stdout, QStringLiteral("%1: %2 checked, all good; nothing was written (--dry-run)\n")
+                        .arg(invocation.file, counted(report.rows, "row", "rows")));
+        return 0;
+    }
+    QString replaced;
+    if (invocation.replace)
+        replaced = QStringLiteral(", replacing %1").arg(counted(report.replacedRows, "row", "rows"));
+    say(stdout,
+        QStringLiteral("%1: imported %2 into %3 of %4%5\n")
+            .arg(invocation.file, counted(report.rows, "row", "rows"), invocation.table, invocation.alias, replaced));
+    return 0;
+}
+
+int exportTable(const Invocation& invocation)
+{
+    Database db(AliasLookup::alias(invocation.configFile, invocation.alias));
+    const TableCatalog::TableInfo& table = *TableCatalog::find(invocation.table);
+    qint64 rows = 0;
+    if (invocation.file.isEmpty()) {
+        QFile output;
+        if (!output.open(stdout, QIODevice::WriteOnly))
+            throw DataError(QStringLiteral("Cannot write to standard output"), output.errorString());
+        rows = CsvExport::run(db, table, invocation.range, output);
+        if (!output.flush())
+            throw DataError(QStringLiteral("Cannot write to standard output"), output.errorString());
+    } else {
+        // Written aside and renamed at the end, so that a failed export leaves no half file.
+        QSaveFile output(invocation.file);
+        if (!output.open(QIODevice::WriteOnly))
+            throw DataError(QStringLiteral("Cannot write \"%1\"").arg(invocation.file), output.errorString());
+        rows = CsvExport::run(db, table, invocation.range, output);
+        if (!output.commit())
+            throw DataError(QStringLiteral("Cannot write \"%1\"").arg(invocation.file), output.errorString());
+    }
+    say(stderr, QStringLiteral("Exported %1 of %2\n").arg(counted(rows, "row", "rows"), invocation.table));
+    return 0;
+}
+
+int check(const Invocation& invocation)
+{
+    DatabaseCheck::Report report;
+    try {
+        Database db(AliasLookup::alias(invocation.configFile, invocation.alias));
+        report = DatabaseCheck::run(db);
+    } catch (const DataError& error) {
+        complain(error.message());
+        return kCheckCouldNotRun;
+    }
+    if (invocation.json)
+        std::fputs(DatabaseCheck::json(report).constData(), stdout);
+    else
+        say(stdout, DatabaseCheck::text(report));
+    return report.clean() ? 0 : kCheckFoundProblems;
+}
+
+} // namespace
+
+namespace AdminCommands {
+
+int run(const QStringList& arguments)
+{
+    Invocation invocation;
+    try {
+        invocation = CommandLine::parse(arguments);
+        if (invocation.command == CommandLine::Command::Help)
+            say(stdout, CommandLine::helpText(invocation.helpFor));
+    } catch (const CommandLine::UsageError& error) {
+        complain(error.message());
+        say(stderr,
+            QStringLiteral("Try '%1 --help' for more information.\n").arg(QLatin1String(CommandLine::kProgram)));
+        return kWrongUsage;
+    }
+    try {
+        switch (invocation.command) {
+        case CommandLine::Command::Help:
+            return 0;
+        case CommandLine::Command::Version:
+            say(stdout, CommandLine::versionText());
+            return 0;
+        case CommandLine::Command::Init:
+            return initialize(invocation);
+        case CommandLine::Command::Import:
+            return import(invocation);
+        case CommandLine::Command::Export:
+            return exportTable(invocation);
+        case CommandLine::Command::Check:
+            return check(invocation);
+        }
+    } catch (const DataError& error) {
+        complain(error.message());
+    }
+    return kFailed;
+}
+
+} // namespace AdminCommands

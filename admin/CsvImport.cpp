@@ -1,0 +1,228 @@
+#include "CsvImport.h"
+
+#include "Database.h"
+#include "DateText.h"
+#include "Record.h"
+#include "Table.h"
+#include "Transaction.h"
+
+#include <QHash>
+#include <QIODevice>
+#include <QSet>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using TableCatalog::FieldKind;
+
+// Rows per append: few statements, and a batch's memory stays small.
+constexpr int kRowsPerBatch = 1000;
+
+struct Converted
+{
+    QVariant value;
+    QString problem; // empty when the text was good
+};
+
+Converted convert(const Database& db, FieldKind kind, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const auto problem = [&](const char* what) {
+        return Converted{{}, QStringLiteral("\"%1\" %2").arg(text, what)};
+    };
+    switch (kind) {
+    case FieldKind::Text:
+        // A null text would be bound as NULL.
+        return {text.isNull() ? QStringLiteral("") : text, {}};
+    case FieldKind::DateText:
+    case FieldKind::Date: {
+        if (trimmed.isEmpty())
+            return {kind == FieldKind::Date ? QVariant() : QVariant(QStringLiteral("")), {}};
+        const auto day = DateText::storedDay(trimmed);
+        if (!day)
+            return problem("is not a date");
+        return {kind == FieldKind::Date ? db.storedDate(*day) : QVariant(DateText::format(*day)), {}};
+    }
+    case FieldKind::WholeNumber:
+    case FieldKind::Number: {
+        if (trimmed.isEmpty())
+            return {};
+        bool ok = false;
+        const double number = trimmed.toDouble(&ok);
+        if (!ok || !std::isfinite(number))
+            return problem("is not a number");
+        if (kind == FieldKind::Number)
+            return {number, {}};
+        if (number != std::trunc(number) || number < std::numeric_limits<int>::min() ||
+            number > std::numeric_limits<int>::max())
+            return problem("is not a whole number");
+        return {int(number), {}};
+    }
+    }
+    return {};
+}
+
+class Importer
+{
+public:
+    Importer(Database& db, const TableCatalog::TableInfo& table, const CsvImport::Options& options)
+        : m_db(db)
+        , m_info(table)
+        , m_options(options)
+        , m_table(db, table.name)
+        , m_fields(table.fieldNames())
+    {
+    }
+
+    CsvImport::Report run(QIODevice& file, const CsvImport::Progress& progress)
+    {
+        std::optional<Transaction> transaction;
+        if (!m_options.dryRun)
+            transaction.emplace(m_db, Database::Access::Write, Transaction::Unfinished::RollBack);
+        for (const auto& field : m_fields)
+            m_db.quotedField(m_info.name, field); // fails at once on a table that lacks a field
+        if (m_options.replace && !m_options.dryRun)
+            m_report.replacedRows = m_db.execute(QStringLiteral("DELETE FROM %1").arg(m_db.quotedTable(m_info.name)));
+        if (m_info.firstFieldIsKey && !m_options.replace)
+            readStoredKeys();
+
+        Csv::Reader reader(file, m_options.encoding);
+        const std::optional<Csv::Row> header = reader.next();
+        if (!header) {
+            addProblem(1, {}, QStringLiteral("the file is empty; its first row must name the fields"));
+            return m_report;
+        }
+        if (!readHeader(*header))
+            return m_report;
+        while (const std::optional<Csv::Row> row = reader.next()) {
+            readRow(*row);
+            if (progress)
+                progress(reader.bytesRead(), m_report.rows);
+        }
+        appendBatch();
+        if (transaction && m_report.problemCount == 0) {
+            transaction->commit();
+            m_report.written = true;
+        }
+        return m_report;
+    }
+
+private:
+    void addProblem(qint64 line, const QString& field, const QString& text)
+    {
+        ++m_report.problemCount;
+        if (m_report.problems.size() < CsvImport::kMaxProblems)
+            m_report.problems << CsvImport::Problem{line, field, text};
+    }
+
+    void readStoredKeys()
+    {
+        const QString sql = QStringLiteral("SELECT %1 FROM %2")
+                                .arg(m_db.quotedField(m_info.name, m_fields.first()), m_db.quotedTable(m_info.name));
+        m_db.forEachRow(sql, {}, [&](const ResultRow& query) { m_storedKeys.insert(query.value(0).toString()); });
+    }
+
+    bool readHeader(const Csv::Row& header)
+    {
+        if (!header.problem.isEmpty()) {
+            addProblem(header.line, {}, header.problem);
+            return false;
+        }
+        QList<bool> named(m_fields.size(), false);
+        for (const auto& name : header.fields) {
+            const qsizetype index = indexOfField(m_fields, name.trimmed());
+            if (index < 0) {
+                addProblem(header.line, name,
+                           QStringLiteral("%1 has no such field (its fields: %2)")
+                               .arg(m_info.name, m_fields.join(QStringLiteral(", "))));
+            } else if (named[index]) {
+                addProblem(header.line, name, QStringLiteral("named twice"));
+            } else {
+                named[index] = true;
+            }
+            m_fieldOfColumn << int(index);
+        }
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            if (!named[i])
+                addProblem(header.line, m_fields[i], QStringLiteral("the first row does not name this field"));
+        }
+        return m_report.problemCount == 0;
+    }
+
+    void readRow(const Csv::Row& row)
+    {
+        ++m_report.rows;
+        const qint64 problemsBefore = m_report.problemCount;
+        if (!row.problem.isEmpty()) {
+            addProblem(row.line, {}, row.problem);
+        } else if (row.fields.size() != m_fieldOfColumn.size()) {
+            addProblem(row.line, {},
+                       QStringLiteral("%1 fields, but the first row names %2")
+                           .arg(row.fields.size())
+                           .arg(m_fieldOfColumn.size()));
+        } else {
+            QVariantList values(m_fields.size());
+            for (qsizetype column = 0; column < row.fields.size(); ++column) {
+                const int field = m_fieldOfColumn[column];
+                const Converted converted = convert(m_db, m_info.fields[field].kind, row.fields[column]);
+                if (!converted.problem.isEmpty())
+                    addProblem(row.line, m_fields[field], converted.problem);
+                values[field] = converted.value;
+            }
+            if (m_info.firstFieldIsKey)
+                checkKey(row.line, values.first().toString());
+            // Once a row is bad nothing will be kept, so the rest are only checked.
+            if (m_report.problemCount == 0 && !m_options.dryRun) {
+                m_batch << values;
+                if (m_batch.size() >= kRowsPerBatch * m_fields.size())
+                    appendBatch();
+            }
+        }
+        if (m_report.problemCount > problemsBefore)
+            ++m_report.badRows;
+    }
+
+    void checkKey(qint64 line, const QString& key)
+    {
+        if (const auto seen = m_keyLines.constFind(key); seen != m_keyLines.cend()) {
+            addProblem(line, m_fields.first(), QStringLiteral("\"%1\" is on line %2 already").arg(key).arg(*seen));
+            return;
+        }
+        m_keyLines.insert(key, line);
+        if (m_storedKeys.contains(key))
+            addProblem(line, m_fields.first(), QStringLiteral("\"%1\" is in the table already").arg(key));
+    }
+
+    void appendBatch()
+    {
+        if (!m_batch.isEmpty() && m_report.problemCount == 0)
+            m_table.appendValues(m_fields, m_batch);
+        m_batch.clear();
+    }
+
+    Database& m_db;
+    const TableCatalog::TableInfo& m_info;
+    const CsvImport::Options& m_options;
+    Table m_table;
+    const QStringList m_fields;
+    QList<int> m_fieldOfColumn; // the field of each column of the file
+    // Keys of a keyed table: few rows, so all are kept to find a value given twice.
+    QSet<QString> m_storedKeys;
+    QHash<QString, qint64> m_keyLines;
+    QVariantList m_batch; // row after row
+    CsvImport::Report m_report;
+};
+
+} // namespace
+
+namespace CsvImport {
+
+Report run(Database& db, const TableCatalog::TableInfo& table, QIODevice& file, const Options& options,
+           const Progress& progress)
+{
+    return Importer(db, table, options).run(file, progress);
+}
+
+} // namespace CsvImport

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "AliasConfig.h"
+
+#include <QStringList>
+
+// Creates the tables of an alias in an empty database (a SQLite file, made when missing, or the configured database
+// and schema on a PostgreSQL server), all in one transaction, and optionally lets a planner role do on the server
+// what the window needs and nothing more.
+namespace SchemaSetup {
+
+// The privileges given to a planner role: reading every shared table, and changing the daily schedule only.
+inline constexpr auto kPlannerWritableTable = "Check_Daily";
+
+struct Outcome
+{
+    QStringList tables; // created
+    QString location;   // where: the file, or the server, database and role
+};
+
+// Creates the tables. plannerRole, when not empty, is granted the planner's privileges
+// (PostgreSQL only). Throws DataError, having changed nothing (a file it created is removed again): when the
+// database holds any of the eight tables already, the planner role does not exist or is asked for on SQLite, the
+// file or server cannot be reached, or a statement fails.
+Outcome initialize(const AliasConfig& config, const QString& plannerRole = {});
+
+} // namespace SchemaSetup

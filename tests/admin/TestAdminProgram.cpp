@@ -1,0 +1,243 @@
+#include "AdminTests.h"
+#include "TableCatalog.h"
+#include "TestDatabases.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <sys/resource.h>
+
+namespace {
+// The largest resident size of any child process finished so far, in KiB.
+long childrenPeakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// A configuration naming databases that do not exist yet: SQLite files in the folder, or a schema of its own on the
+// test server, dropped again with this object.
+class NewDatabases
+{
+public:
+    explicit NewDatabases(TestDatabases& db)
+        : m_db(db)
+    {
+        QString shared = "[standard1]\ndriver = sqlite\npath = new/standard1.db\n";
+        if (onPostgresql()) {
+            m_schema = db.schema() + "_cli";
+            const AliasConfig server = db.aliases().standard1;
+            shared = QString("[standard1]\ndriver = postgresql\nhost = %1\nport = %2\ndatabase = %3\nuser = %4\n"
+                             "schema = %5\n")
+                         .arg(server.host)
+                         .arg(server.port)
+                         .arg(server.database, server.user, m_schema);
+        }
+        m_file = writeFile(db.folder(), "new.ini",
+                           (shared + "\n[Local_DB]\ndriver = sqlite\npath = new/local.db\n").toUtf8());
+        QDir(db.folder()).mkpath("new");
+    }
+    ~NewDatabases()
+    {
+        if (!m_schema.isEmpty())
+            m_db.shared().execute(QString("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
+    }
+    const QString& file() const { return m_file; }
+
+private:
+    TestDatabases& m_db;
+    QString m_schema;
+    QString m_file;
+};
+
+QString demoFile(const QString& table)
+{
+    return QStringLiteral(PLANNER_SOURCE_DIR "/scripts/demo/%1.csv").arg(table);
+}
+} // namespace
+
+class TestAdminProgram : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void helpAndVersionExitWithZero_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("--help") << QStringList{"--help"} << "Usage: inspection-planner-admin [--config FILE] COMMAND";
+        QTest::newRow("a command's --help")
+            << QStringList{"export", "--help"} << "Usage: inspection-planner-admin [--config FILE] export ALIAS TABLE";
+        QTest::newRow("--version") << QStringList{"--version"} << "inspection-planner-admin 1.0\n";
+    }
+    void helpAndVersionExitWithZero()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        const ProgramRun run = runProgram(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
+        QCOMPARE(run.err, QString());
+    }
+
+    void wrongUsageExitsWithTwo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"load", "standard1"};
+        QTest::newRow("unknown option") << QStringList{"check", "standard1", "--all"};
+        QTest::newRow("missing file") << QStringList{"import", "standard1", "Check_Member"};
+        QTest::newRow("unknown table") << QStringList{"export", "standard1", "Members"};
+    }
+    void wrongUsageExitsWithTwo()
+    {
+        QFETCH(QStringList, arguments);
+        const ProgramRun run = runProgram(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith("inspection-planner-admin: ") &&
+                     run.err.endsWith("Try 'inspection-planner-admin --help' for more information.\n"),
+                 qPrintable(run.err));
+    }
+
+    // From nothing to a checked database, as the README shows it, with the demo's files.
+    void setsUpFillsChecksAndExportsADatabase()
+    {
+        TestDatabases db;
+        const NewDatabases fresh(db);
+        const QStringList config{"--config", fresh.file()};
+        ProgramRun run = runProgram(config + QStringList{"init", "standard1"});
+        QVERIFY2(run.exitCode == 0 && run.out.contains("created Check_Member, Check_Equipment"), qPrintable(run.err));
+        run = runProgram(config + QStringList{"init", "standard1"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("already; nothing was changed"), qPrintable(run.err));
+        QCOMPARE(runProgram(config + QStringList{"init", "Local_DB"}).exitCode, 0);
+        const QString schedule = writeFile(db.folder(), "schedule.csv",
+                                           csvLines({"Temp_MEMBER,Temp_EQMT,Temp_ITEM,Temp_DATE", "m,E,W,2011/5/1"}));
+        run = runProgram(config + QStringList{"import", "Local_DB", "Check_Schedule", schedule});
+        QVERIFY2(run.exitCode == 0 && run.out.contains("imported 1 row into Check_Schedule of Local_DB"),
+                 qPrintable(run.err));
+
+        for (const auto& table : TableCatalog::namesOf(TableCatalog::kStandard1)) {
+            run = runProgram(config + QStringList{"import", "standard1", table, demoFile(table)});
+            QVERIFY2(run.exitCode == 0 && run.out.contains("imported"), qPrintable(table + ": " + run.err));
+        }
+        run = runProgram(config + QStringList{"check", "standard1"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.endsWith("no problems found\n"), qPrintable(run.out));
+
+        run = runProgram(config + QStringList{"export", "standard1", "Check_Member"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.startsWith("\uFEFFMember_ID\r\n"));
+        QCOMPARE(run.out.count("\r\n"), 7);
+        QCOMPARE(run.err, QString("Exported 6 rows of Check_Member\n"));
+        const QString exported = db.folder() + "/daily.csv";
+        run = runProgram(config + QStringList{"export", "standard1", "Check_Daily", exported});
+        QCOMPARE(run.exitCode, 0);
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readLine().startsWith("\xEF\xBB\xBF"
+                                           "Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE,Done\r\n"));
+
+        const QString bad = writeFile(db.folder(), "bad.csv", csvLines({"Kind_ID,Kind_Freq", "新檢,7", "月檢,30"}));
+        run = runProgram(config + QStringList{"import", "standard1", "Check_Kind", bad});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.startsWith(bad + ":3: Kind_ID: \"月檢\" is in the table already\n"), qPrintable(run.err));
+        QVERIFY2(run.err.contains("nothing was imported"), qPrintable(run.err));
+        run = runProgram(config + QStringList{"import", "standard1", "Check_Kind", bad, "--dry-run", "--replace"});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("2 rows checked, all good; nothing was written"), qPrintable(run.out));
+    }
+
+    void checkExitsWithOneOnProblemsAndTwoWhenItCannotRun()
+    {
+        TestDatabases db;
+        const QStringList config{"--config", db.configurationFile()};
+        ProgramRun run = runProgram(config + QStringList{"check", "standard1", "--json"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("clean").toBool(false), true);
+
+        db.addDaily("m", "E", "W", "tomorrow");
+        run = runProgram(config + QStringList{"check", "standard1", "--json"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out.count('\n'), 1);
+        const QJsonObject report = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(report.value("clean").toBool(true), false);
+        QCOMPARE(report.value("alias").toString(), QString("standard1"));
+
+        db.shared().execute("DROP TABLE Check_Kind");
+        run = runProgram(config + QStringList{"check", "standard1"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("Check_Kind"), qPrintable(run.err));
+        run = runProgram({"--config", db.folder() + "/none.ini", "check", "standard1"});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains("Cannot read the database configuration"), qPrintable(run.err));
+    }
+
+    // The pre-schedule is one window's own: nothing is imported into it while a window holds it.
+    void importsNothingIntoALocalDatabaseAWindowHolds()
+    {
+        TestDatabases db;
+        const QStringList config{"--config", db.configurationFile()};
+        const QString file = writeFile(db.folder(), "schedule.csv",
+                                       csvLines({"Temp_MEMBER,Temp_EQMT,Temp_ITEM,Temp_DATE", "m,E,W,2011/05/01"}));
+        db.data(); // the window's data components, holding the local database
+        ProgramRun run = runProgram(config + QStringList{"import", "Local_DB", "Check_Schedule", file});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("in use by another inspection-planner window"), qPrintable(run.err));
+        QCOMPARE(db.scheduleRows(), QStringList());
+    }
+
+    // The file is read and written a batch at a time: the program's memory must not grow with it. Holding the
+    // rows would take several times the file's size; the bound allowed is a fraction of it.
+    void importsALargeFileInBoundedMemory()
+    {
+        constexpr int kRows = 300000;
+        TestDatabases db;
+        const QStringList config{"--config", db.configurationFile()};
+        const QString path = db.folder() + "/results.csv";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Results_MEMBER,Results_EQMT,Results_ITEM,Results_DATE,Results_Workh\n");
+            for (int i = 0; i < kRows; ++i) {
+                const QDate day = QDate(2011, 1, 1).addDays(i % 700);
+                file.write(QString("檢查員%1,設備-%2,週檢,%3,%4\n")
+                               .arg(i % 40)
+                               .arg(i % 1000, 5, 10, QChar('0'))
+                               .arg(i % 2 ? day.toString("yyyy/M/d") : day.toString(Qt::ISODate))
+                               .arg(0.5 + i % 9)
+                               .toUtf8());
+            }
+        }
+        const qint64 fileKiB = QFileInfo(path).size() / 1024;
+        const QString small = writeFile(db.folder(), "small.csv", csvLines({"Member_ID", "m"}));
+        QCOMPARE(runProgram(config + QStringList{"import", "standard1", "Check_Member", small}).exitCode, 0);
+        const long baselineKiB = childrenPeakKiB();
+
+        QElapsedTimer timer;
+        timer.start();
+        const ProgramRun run = runProgram(config + QStringList{"import", "standard1", "Check_Results", path});
+        const qint64 elapsedMs = timer.elapsed();
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const long peakKiB = childrenPeakKiB();
+        qInfo("%d rows (%lld KiB) imported on %s in %.1f s; the program's largest resident size %ld KiB, before "
+              "this import %ld KiB",
+              kRows, fileKiB, onPostgresql() ? "PostgreSQL" : "SQLite", elapsedMs / 1000.0, peakKiB, baselineKiB);
+        QVERIFY2(peakKiB - baselineKiB < fileKiB / 2, "the import's memory grew with the file");
+        const auto count = db.shared().select("SELECT COUNT(*) FROM Check_Results", {});
+        QCOMPARE(count.rows.at(0).at(0).toInt(), kRows);
+    }
+};
+
+std::unique_ptr<QObject> createAdminProgramTests()
+{
+    return std::make_unique<TestAdminProgram>();
+}
+
+#include "TestAdminProgram.moc"

@@ -1,0 +1,162 @@
+#include "AdminTests.h"
+#include "CommandLine.h"
+#include "ProgressBar.h"
+
+#include <QTest>
+
+using CommandLine::Command;
+
+namespace {
+QString usageErrorOf(const QStringList& arguments)
+{
+    try {
+        CommandLine::parse(arguments);
+    } catch (const CommandLine::UsageError& error) {
+        return error.message();
+    }
+    return {};
+}
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsEachCommand()
+    {
+        const auto init = CommandLine::parse({"init", "standard1", "--grant-planner", "planner"});
+        QCOMPARE(init.command, Command::Init);
+        QCOMPARE(init.alias, QString("standard1"));
+        QCOMPARE(init.plannerRole, QString("planner"));
+
+        const auto import = CommandLine::parse(
+            {"--config", "my.ini", "import", "Local_DB", "check_schedule", "a.csv", "--encoding=BIG5", "--replace"});
+        QCOMPARE(import.command, Command::Import);
+        QCOMPARE(import.configFile, QString("my.ini"));
+        QCOMPARE(import.table, QString("Check_Schedule"));
+        QCOMPARE(import.file, QString("a.csv"));
+        QCOMPARE(import.encoding, Csv::Encoding::Big5);
+        QVERIFY(import.replace && !import.dryRun);
+
+        const auto exported = CommandLine::parse({"export", "standard1", "Check_Daily", "--from", "2011/4/1", "--to",
+                                                  "2011-04-30", "--member", "陳建宏", "out.csv"});
+        QCOMPARE(exported.command, Command::Export);
+        QCOMPARE(exported.file, QString("out.csv"));
+        QVERIFY(exported.range);
+        QCOMPARE(exported.range->from, QDate(2011, 4, 1));
+        QCOMPARE(exported.range->to, QDate(2011, 4, 30));
+        QCOMPARE(exported.range->selection.member, QString("陳建宏"));
+        QVERIFY(exported.range->selection.equipment.isEmpty());
+        QVERIFY(!CommandLine::parse({"export", "standard1", "Check_Results"}).range);
+
+        const auto check = CommandLine::parse({"check", "standard1", "--json"});
+        QCOMPARE(check.command, Command::Check);
+        QVERIFY(check.json);
+    }
+
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("helpFor");
+        QTest::newRow("--help") << QStringList{"--help"} << Command::Help << "";
+        QTest::newRow("-h") << QStringList{"-h"} << Command::Help << "";
+        QTest::newRow("a command's") << QStringList{"import", "--help"} << Command::Help << "import";
+        QTest::newRow("with other arguments") << QStringList{"export", "x", "--help"} << Command::Help << "export";
+        QTest::newRow("--version") << QStringList{"--version"} << Command::Version << "";
+    }
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Command, command);
+        QFETCH(QString, helpFor);
+        const auto invocation = CommandLine::parse(arguments);
+        QCOMPARE(invocation.command, command);
+        QCOMPARE(invocation.helpFor, helpFor);
+    }
+
+    void eachCommandHasItsHelp()
+    {
+        for (const char* command : {"init", "import", "export", "check"}) {
+            const QString help = CommandLine::helpText(command);
+            QVERIFY2(help.startsWith(QString("Usage: inspection-planner-admin [--config FILE] %1 ").arg(command)),
+                     qPrintable(help));
+            QVERIFY(CommandLine::helpText({}).contains(QString("\n  %1 ").arg(command)));
+        }
+        QVERIFY(CommandLine::helpText("import").contains("--encoding NAME"));
+        QVERIFY(CommandLine::versionText().startsWith("inspection-planner-admin "));
+    }
+
+    void refusesWhatCannotBeCarriedOut_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing") << QStringList{} << "no command given";
+        QTest::newRow("unknown command") << QStringList{"drop", "standard1"} << "unknown command \"drop\"";
+        QTest::newRow("unknown option") << QStringList{"check", "standard1", "--force"} << "Unknown option 'force'";
+        QTest::newRow("option of another command")
+            << QStringList{"check", "standard1", "--dry-run"} << "Unknown option 'dry-run'";
+        QTest::newRow("missing argument")
+            << QStringList{"import", "standard1", "Check_Member"} << "import takes ALIAS TABLE FILE.csv (2 given)";
+        QTest::newRow("surplus argument")
+            << QStringList{"check", "standard1", "extra"} << "check takes ALIAS (2 given)";
+        QTest::newRow("unknown alias") << QStringList{"check", "standard2"} << "unknown alias \"standard2\"";
+        QTest::newRow("alias in another case") << QStringList{"check", "local_db"} << "unknown alias \"local_db\"";
+        QTest::newRow("unknown table") << QStringList{"export", "standard1", "sqlite_master"}
+                                       << "standard1 has no table \"sqlite_master\"";
+        QTest::newRow("table of the other alias")
+            << QStringList{"export", "standard1", "Check_Schedule"} << "standard1 has no table \"Check_Schedule\"";
+        QTest::newRow("unknown encoding")
+            << QStringList{"import", "standard1", "Check_Kind", "k.csv", "--encoding", "latin1"}
+            << "--encoding \"latin1\" is neither utf-8 nor big5";
+        QTest::newRow("option without its value")
+            << QStringList{"import", "standard1", "Check_Kind", "k.csv", "--encoding"} << "Missing value after";
+        QTest::newRow("filter on another table")
+            << QStringList{"export", "standard1", "Check_Results", "--from", "2011/1/1", "--to", "2011/1/2"}
+            << "for Check_Daily only";
+        QTest::newRow("selection without a range")
+            << QStringList{"export", "standard1", "Check_Daily", "--member", "m"} << "needs both --from and --to";
+        QTest::newRow("half a range") << QStringList{"export", "standard1", "Check_Daily", "--from", "2011/1/1"}
+                                      << "needs both --from and --to";
+        QTest::newRow("not a date") << QStringList{"export",    "standard1", "Check_Daily", "--from",
+                                                   "2011/2/30", "--to",      "2011/3/1"}
+                                    << "--from \"2011/2/30\" is not a date";
+        QTest::newRow("empty role") << QStringList{"init", "standard1", "--grant-planner="} << "needs a role name";
+        QTest::newRow("empty configuration") << QStringList{"--config=", "check", "standard1"} << "needs a file name";
+        QTest::newRow("help for no such command") << QStringList{"frob", "--help"} << "unknown command \"frob\"";
+    }
+    void refusesWhatCannotBeCarriedOut()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const QString error = usageErrorOf(arguments);
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void drawsTheProgressLine_data()
+    {
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("start") << qint64(0) << qint64(200) << "[          ]   0% 0 rows";
+        QTest::newRow("part") << qint64(55) << qint64(200) << "[##        ]  27% 0 rows";
+        QTest::newRow("end") << qint64(200) << qint64(200) << "[##########] 100% 0 rows";
+        QTest::newRow("past the end") << qint64(300) << qint64(200) << "[##########] 100% 0 rows";
+        QTest::newRow("nothing to do") << qint64(0) << qint64(0) << "[          ]   0% 0 rows";
+    }
+    void drawsTheProgressLine()
+    {
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QFETCH(QString, line);
+        QCOMPARE(ProgressBar::line(done, total, "0 rows", 10), line);
+    }
+};
+
+std::unique_ptr<QObject> createCommandLineTests()
+{
+    return std::make_unique<TestCommandLine>();
+}
+
+#include "TestCommandLine.moc"

@@ -1,0 +1,208 @@
+#include "AdminTests.h"
+#include "DatabaseCheck.h"
+#include "ErrorMessage.h"
+#include "TestDatabases.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+// A responsibility with a result on the day it was planned: nothing to find.
+void addSoundData(TestDatabases& db)
+{
+    db.addResponsibility("m", "E", "W", 7);
+    db.addResult("m", "E", "W", db.shared().storedDate(QDate(2011, 5, 1)));
+    db.addDaily("m", "E", "W", "2011/05/01");
+}
+
+// The checks that found something, as "check=count".
+QStringList foundBy(const DatabaseCheck::Report& report)
+{
+    QStringList found;
+    for (const auto& finding : report.findings) {
+        if (finding.count > 0)
+            found << QStringLiteral("%1=%2").arg(finding.check).arg(finding.count);
+    }
+    return found;
+}
+
+const DatabaseCheck::Finding* findingOf(const DatabaseCheck::Report& report, const QString& check)
+{
+    for (const auto& finding : report.findings) {
+        if (finding.check == check)
+            return &finding;
+    }
+    return nullptr;
+}
+
+enum class Engines
+{
+    Both,
+    SqliteOnly, // a server column of its own type cannot hold the value
+};
+} // namespace
+
+class TestDatabaseCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void soundDataHasNothingToReport()
+    {
+        TestDatabases db;
+        addSoundData(db);
+        const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
+        QCOMPARE(foundBy(report), QStringList());
+        QVERIFY(report.clean());
+        QCOMPARE(report.findings.size(), 12);
+    }
+
+    void findsWhatWouldTroubleTheWindow_data()
+    {
+        QTest::addColumn<QStringList>("statements"); // run on the shared database after the sound data
+        QTest::addColumn<Engines>("engines");
+        QTest::addColumn<QStringList>("found");
+
+        const QString result = "INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
+                               "Results_Workh) VALUES ('m', 'E', 'W', %1, 1)";
+        const QString daily =
+            "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) VALUES ('m', 'E', 'W', %1)";
+        const QString kind = "INSERT INTO Check_Kind (Kind_ID, Kind_Freq) VALUES ('K', %1)";
+        QTest::newRow("results date not a date") << QStringList{result.arg("'soon'"), result.arg("'2011/02/30'")}
+                                                 << Engines::SqliteOnly << QStringList{"Results_DATE.not_a_date=2"};
+        QTest::newRow("results dates in other forms")
+            << QStringList{result.arg("'2011/05/02'"), result.arg("'2011-5-3'"), result.arg("'2011-05-04 10:00'")}
+            << Engines::SqliteOnly << QStringList{"Results_DATE.other_form=3"};
+        QTest::newRow("daily date not a date")
+            << QStringList{daily.arg("'next week'")} << Engines::Both << QStringList{"Daily_DATE.not_a_date=1"};
+        QTest::newRow("daily dates in other forms") << QStringList{daily.arg("'2011-05-02'"), daily.arg("'2011/5/3'")}
+                                                    << Engines::Both << QStringList{"Daily_DATE.other_form=2"};
+        QTest::newRow("blank dates are no dates, and no problem")
+            << QStringList{daily.arg("''"), daily.arg("NULL"), result.arg("NULL")} << Engines::Both << QStringList{};
+        QTest::newRow("kind without a frequency")
+            << QStringList{kind.arg("NULL")} << Engines::Both << QStringList{"Kind_Freq.empty=1"};
+        QTest::newRow("kind with an empty frequency")
+            << QStringList{kind.arg("''")} << Engines::SqliteOnly << QStringList{"Kind_Freq.empty=1"};
+        QTest::newRow("fractional frequency")
+            << QStringList{kind.arg("1.5")} << Engines::SqliteOnly << QStringList{"Kind_Freq.not_a_whole_number=1"};
+        QTest::newRow("frequency not a number") << QStringList{kind.arg("'weekly'")} << Engines::SqliteOnly
+                                                << QStringList{"Kind_Freq.not_a_whole_number=1"};
+        QTest::newRow("frequency not positive")
+            << QStringList{kind.arg("0"), "INSERT INTO Check_Kind (Kind_ID, Kind_Freq) VALUES ('L', -7)"}
+            << Engines::Both << QStringList{"Kind_Freq.not_positive=2"};
+        QTest::newRow("daily row given three times")
+            << QStringList{daily.arg("'2011/05/01'"), daily.arg("'2011/05/01'")} << Engines::Both
+            << QStringList{"Check_Daily.duplicates=3"};
+        QTest::newRow("responsibility of an unknown member")
+            << QStringList{"INSERT INTO Check_Response (Response_MEMBER, Response_EQMT) VALUES ('ghost', 'E')"}
+            << Engines::Both << QStringList{"Check_Response.unknown_member=1"};
+        QTest::newRow("responsibility of unknown equipment")
+            << QStringList{"INSERT INTO Check_Response (Response_MEMBER, Response_EQMT) VALUES ('m', 'E9')"}
+            << Engines::Both << QStringList{"Check_Response.unknown_equipment=1"};
+        QTest::newRow("item of an unknown kind")
+            << QStringList{"INSERT INTO Check_Item (Item_ID, Item_check) VALUES ('E', 'Z')"} << Engines::Both
+            << QStringList{"Check_Item.unknown_kind=1"};
+        QTest::newRow("results of no responsibility")
+            << QStringList{"INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE) "
+                           "VALUES ('m', 'E', 'M', NULL), ('m', 'E', 'M', NULL), ('x', 'E', 'W', NULL)"}
+            << Engines::Both << QStringList{"Check_Results.no_responsibility=3"};
+        QTest::newRow("a responsibility whose kind is gone")
+            << QStringList{"DELETE FROM Check_Kind"} << Engines::Both
+            << QStringList{"Check_Item.unknown_kind=1", "Check_Results.no_responsibility=1"};
+    }
+    void findsWhatWouldTroubleTheWindow()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(Engines, engines);
+        QFETCH(QStringList, found);
+        if (engines == Engines::SqliteOnly)
+            SKIP_ON_POSTGRESQL("a server column of its own type cannot hold the value");
+        TestDatabases db;
+        addSoundData(db);
+        for (const auto& sql : statements)
+            db.shared().execute(sql);
+        const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
+        QCOMPARE(foundBy(report), found);
+        QCOMPARE(report.clean(), found.isEmpty());
+    }
+
+    // The first examples are kept, each with the fields of its row.
+    void keepsTheFirstExamplesWithTheirRows()
+    {
+        TestDatabases db;
+        addSoundData(db);
+        for (int i = 0; i < 8; ++i)
+            db.addDaily(QString("m%1").arg(i), "E", "W", QString("day %1").arg(i));
+        db.addDaily("m", "E", "W", "2011/05/01");
+        const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
+
+        const DatabaseCheck::Finding* notDates = findingOf(report, "Daily_DATE.not_a_date");
+        QVERIFY(notDates);
+        QCOMPARE(notDates->count, 8);
+        QCOMPARE(notDates->examples.size(), DatabaseCheck::kMaxExamples);
+        QCOMPARE(notDates->examples.first(),
+                 (DatabaseCheck::Example{
+                     {"Daily_MEMBER", "m0"}, {"Daily_EQMT", "E"}, {"Daily_ITEM", "W"}, {"Daily_DATE", "day 0"}}));
+        const DatabaseCheck::Finding* twice = findingOf(report, "Check_Daily.duplicates");
+        QVERIFY(twice);
+        QCOMPARE(twice->examples.first().last(), (std::pair<QString, QVariant>{"rows", qint64(2)}));
+        const QString text = DatabaseCheck::text(report);
+        QVERIFY2(text.contains("Daily_DATE values that are not dates: 8 (Daily_DATE.not_a_date)\n    Daily_MEMBER "
+                               "\"m0\", Daily_EQMT \"E\", Daily_ITEM \"W\", Daily_DATE \"day 0\"\n"),
+                 qPrintable(text));
+    }
+
+    void theJsonHoldsEveryCheck()
+    {
+        TestDatabases db;
+        addSoundData(db);
+        db.addKind("K", QVariant());
+        const QJsonObject object =
+            QJsonDocument::fromJson(DatabaseCheck::json(DatabaseCheck::run(db.shared()))).object();
+        QCOMPARE(object.value("alias").toString(), QString("standard1"));
+        QVERIFY(!object.value("location").toString().isEmpty());
+        QCOMPARE(object.value("clean").toBool(true), false);
+        const QJsonArray checks = object.value("checks").toArray();
+        QCOMPARE(checks.size(), 12);
+        for (const auto& check : checks) {
+            const QJsonObject finding = check.toObject();
+            QCOMPARE(finding.keys(), (QStringList{"check", "count", "examples", "title"}));
+            if (finding.value("check").toString() != "Kind_Freq.empty") {
+                QCOMPARE(finding.value("count").toInt(-1), 0);
+                continue;
+            }
+            QCOMPARE(finding.value("count").toInt(), 1);
+            const QJsonObject example = finding.value("examples").toArray().first().toObject();
+            QCOMPARE(example.value("Kind_ID").toString(), QString("K"));
+            QVERIFY(example.value("Kind_Freq").isNull());
+        }
+    }
+
+    void checksThePreScheduleOfTheLocalDatabase()
+    {
+        TestDatabases db;
+        db.addSchedule("m", "E", "W", "2011/05/01");
+        db.addSchedule("m", "E", "W", "2011-05-02");
+        db.addSchedule("m", "E", "W", "someday");
+        const DatabaseCheck::Report report = DatabaseCheck::run(db.local());
+        QCOMPARE(report.alias, QString("Local_DB"));
+        QCOMPARE(foundBy(report), (QStringList{"Temp_DATE.not_a_date=1", "Temp_DATE.other_form=1"}));
+    }
+
+    void aMissingTableStopsTheCheck()
+    {
+        TestDatabases db;
+        db.shared().execute("DROP TABLE Check_Item");
+        const QString message = errorMessageOf([&] { DatabaseCheck::run(db.shared()); });
+        QVERIFY2(message.contains("Check_Item") && message.contains("no such table"), qPrintable(message));
+    }
+};
+
+std::unique_ptr<QObject> createDatabaseCheckTests()
+{
+    return std::make_unique<TestDatabaseCheck>();
+}
+
+#include "TestDatabaseCheck.moc"

@@ -1,0 +1,282 @@
+#include "AdminTests.h"
+#include "ErrorMessage.h"
+#include "TestDatabases.h"
+
+#include <QTest>
+
+namespace {
+// The bytes of "中文,週檢 / 陳建宏,林怡君" in Big5: trail bytes such as 0x67 ("g") are no part of the syntax.
+const QByteArray kBig5Members = QByteArray("Member_ID\r\n\xa4\xa4\xa4\xe5\r\n\xb6\x67\xc0\xcb\r\n"
+                                           "\"\xb3\xaf\xab\xd8\xa7\xbb,\xaa\x4c\xa9\xc9\xa7\x67\"\r\n");
+
+// The database holding a table: the pre-schedule is in the local one.
+Database& databaseOf(TestDatabases& db, const QString& table)
+{
+    return table == "Check_Schedule" ? db.local() : db.shared();
+}
+
+int rowCount(TestDatabases& db, const QString& table)
+{
+    Database& database = databaseOf(db, table);
+    return database.select("SELECT COUNT(*) FROM " + database.quotedTable(table), {}).rows.at(0).at(0).toInt();
+}
+
+// A trigger that fails the insert of a row with that member, on either engine.
+void refuseMember(Database& shared, const QString& member)
+{
+    if (onPostgresql()) {
+        shared.execute(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+                                      "NEW.Results_MEMBER = '%1' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; "
+                                      "END $$")
+                           .arg(member));
+        shared.execute("CREATE TRIGGER refuse BEFORE INSERT ON Check_Results FOR EACH ROW EXECUTE FUNCTION refuse()");
+    } else {
+        shared.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Check_Results WHEN NEW.Results_MEMBER = "
+                                      "'%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                           .arg(member));
+    }
+}
+
+QByteArray resultsFile(int rows)
+{
+    QStringList lines{"Results_MEMBER,Results_EQMT,Results_ITEM,Results_DATE,Results_Workh"};
+    for (int i = 0; i < rows; ++i)
+        lines << QString("m%1,E%2,K,2011/5/%3,1").arg(i).arg(i % 7).arg(1 + i % 28);
+    return csvLines(lines);
+}
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What goes in comes out as the window reads it: the header in any order and letter case, RFC 4180 quoting,
+    // dates in either form, empty dates and numbers as NULL (read as nothing), texts whole.
+    void whatIsImportedExportsAsTheWindowReadsIt_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("exported");
+
+        QTest::newRow("results") << "Check_Results"
+                                 << csvLines({"results_date,Results_MEMBER,RESULTS_EQMT,Results_ITEM, Results_Workh ",
+                                              "2011/4/28,\"陳, 建宏\",EQ-001,週檢,1.5",
+                                              "2011-04-29 08:30,\"O\"\"Neil\",EQ-002,\"two", "lines\",2",
+                                              "2011-05-01,林怡君,鍋爐 01,月檢,", ",wang01,EQ-003,季檢, 0.25 "})
+                                 << "Results_MEMBER,Results_EQMT,Results_ITEM,Results_DATE,Results_Workh\n"
+                                    "\"O\"\"Neil\",EQ-002,\"two\nlines\",2011/04/29,2\n"
+                                    "wang01,EQ-003,季檢,,0.25\n"
+                                    "林怡君,鍋爐 01,月檢,2011/05/01,\n"
+                                    "\"陳, 建宏\",EQ-001,週檢,2011/04/28,1.5\n";
+        QTest::newRow("daily schedule") << "Check_Daily"
+                                        << csvLines({"Daily_DATE,Daily_ITEM,Daily_EQMT,Daily_MEMBER",
+                                                     "2011/5/2,週檢,EQ-001,陳建宏", "2011-05-01T09:00:00Z,月檢,,x",
+                                                     ",\"a,b\",\"\"\"q\"\"\",\" \""})
+                                        << "Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE,Done\n"
+                                           " ,\"\"\"q\"\"\",\"a,b\",,planned\n"
+                                           "x,,月檢,2011/05/01,planned\n"
+                                           "陳建宏,EQ-001,週檢,2011/05/02,planned\n";
+        QTest::newRow("kinds") << "Check_Kind"
+                               << csvLines({"Kind_Freq,Kind_ID", "7,週檢", "+14,雙週檢", "30.0,月檢", ",季檢"})
+                               << "Kind_ID,Kind_Freq\n季檢,\n月檢,30\n週檢,7\n雙週檢,14\n";
+        QTest::newRow("one field, an empty key among them")
+            << "Check_Member" << csvLines({"MEMBER_ID", "\"\"", "lee02", "陳建宏"})
+            << "Member_ID\n\"\"\nlee02\n陳建宏\n";
+        QTest::newRow("pre-schedule") << "Check_Schedule"
+                                      << csvLines({"Temp_MEMBER,Temp_EQMT,Temp_ITEM,Temp_DATE", "m,E,K,2011-5-3"})
+                                      << "Temp_MEMBER,Temp_EQMT,Temp_ITEM,Temp_DATE\nm,E,K,2011/05/03\n";
+    }
+    void whatIsImportedExportsAsTheWindowReadsIt()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, exported);
+        TestDatabases db;
+        Database& database = databaseOf(db, table);
+        const CsvImport::Report report = importBytes(database, table, file);
+        QCOMPARE(problemsOf(report), QStringList());
+        QVERIFY(report.written);
+        QCOMPARE(exportText(database, table), exported);
+        // What was exported imports again unchanged.
+        if (table == "Check_Daily")
+            return; // its Done column is no field
+        database.execute("DELETE FROM " + database.quotedTable(table));
+        QVERIFY(importBytes(database, table, exported.toUtf8()).written);
+        QCOMPARE(exportText(database, table), exported);
+    }
+
+    // Every bad row is named with its physical line and field, and nothing at all is imported.
+    void badRowsAreNamedAndNothingIsImported_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("problems");
+
+        const QString results = "Results_MEMBER,Results_EQMT,Results_ITEM,Results_DATE,Results_Workh";
+        const QString good = "m,E,K,2011/05/01,1";
+        QTest::newRow("not a date") << "Check_Results" << csvLines({results, good, "m,E,K,soon,1"})
+                                    << QStringList{"3|Results_DATE|\"soon\" is not a date"};
+        QTest::newRow("no such day") << "Check_Results" << csvLines({results, good, "m,E,K,2011/02/30,1"})
+                                     << QStringList{"3|Results_DATE|\"2011/02/30\" is not a date"};
+        QTest::newRow("hours not a number") << "Check_Results" << csvLines({results, good, "m,E,K,2011/05/01,\"1,5\""})
+                                            << QStringList{"3|Results_Workh|\"1,5\" is not a number"};
+        QTest::newRow("frequency not a number") << "Check_Kind" << csvLines({"Kind_ID,Kind_Freq", "D,1", "M,monthly"})
+                                                << QStringList{"3|Kind_Freq|\"monthly\" is not a number"};
+        QTest::newRow("frequency not whole") << "Check_Kind" << csvLines({"Kind_ID,Kind_Freq", "D,1", "M,30.5"})
+                                             << QStringList{"3|Kind_Freq|\"30.5\" is not a whole number"};
+        QTest::newRow("daily date not a date")
+            << "Check_Daily"
+            << csvLines({"Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE", "m,E,K,2011/05/01", "m,E,K,next week"})
+            << QStringList{"3|Daily_DATE|\"next week\" is not a date"};
+        QTest::newRow("too few fields") << "Check_Results" << csvLines({results, good, "m,E,K"})
+                                        << QStringList{"3||3 fields, but the first row names 5"};
+        QTest::newRow("too many fields") << "Check_Results" << csvLines({results, good + ",x"})
+                                         << QStringList{"2||6 fields, but the first row names 5"};
+        QTest::newRow("unknown field") << "Check_Results" << csvLines({results + ",Results_Colour", good + ",red"})
+                                       << QStringList{"1|Results_Colour|Check_Results has no such field (its fields: "
+                                                      "Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
+                                                      "Results_Workh)"};
+        QTest::newRow("field named twice")
+            << "Check_Kind" << csvLines({"Kind_ID,Kind_Freq,kind_id", "W,7,W"}) << QStringList{"1|kind_id|named twice"};
+        QTest::newRow("field not named") << "Check_Kind" << csvLines({"Kind_ID", "W"})
+                                         << QStringList{"1|Kind_Freq|the first row does not name this field"};
+        QTest::newRow("empty file") << "Check_Kind" << QByteArray()
+                                    << QStringList{"1||the file is empty; its first row must name the fields"};
+        QTest::newRow("misplaced quote") << "Check_Member" << csvLines({"Member_ID", "a", "b\"c"})
+                                         << QStringList{"3||a quote inside a field that does not start with one"};
+        QTest::newRow("not UTF-8") << "Check_Member" << QByteArray("Member_ID\na\n\xb6\x67\n")
+                                   << QStringList{"3||line 3 is not valid UTF-8"};
+        QTest::newRow("key twice in the file") << "Check_Member" << csvLines({"Member_ID", "a", "b", "a"})
+                                               << QStringList{"4|Member_ID|\"a\" is on line 2 already"};
+        QTest::newRow("key in the table already") << "Check_Kind" << csvLines({"Kind_ID,Kind_Freq", "X,1", "W,7"})
+                                                  << QStringList{"3|Kind_ID|\"W\" is in the table already"};
+        // Physical lines: a quoted line break moves every later row one line on.
+        QTest::newRow("every bad row, after a field of two lines")
+            << "Check_Results"
+            << csvLines({results, "\"two", "lines\",E,K,2011/05/01,1", "m,E,K,2011/13/01,x", good, "m,E,K,,", "m,E"})
+            << QStringList{"4|Results_DATE|\"2011/13/01\" is not a date", "4|Results_Workh|\"x\" is not a number",
+                           "7||2 fields, but the first row names 5"};
+    }
+    void badRowsAreNamedAndNothingIsImported()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, problems);
+        TestDatabases db;
+        db.addKind("W", 7);
+        Database& database = databaseOf(db, table);
+        const int before = rowCount(db, table);
+        const CsvImport::Report report = importBytes(database, table, file);
+        QCOMPARE(problemsOf(report), problems);
+        QVERIFY(!report.written);
+        QCOMPARE(rowCount(db, table), before);
+    }
+
+    // Rows are written in batches as they are read; a bad row far down still leaves the table as it was.
+    void aBadRowAfterManyBatchesLeavesNothing()
+    {
+        TestDatabases db;
+        QByteArray file = resultsFile(4500);
+        file += "late,E,K,2011/5/1,lots\n";
+        const CsvImport::Report report = importBytes(db.shared(), "Check_Results", file);
+        QCOMPARE(problemsOf(report), QStringList{"4502|Results_Workh|\"lots\" is not a number"});
+        QCOMPARE(report.rows, 4501);
+        QCOMPARE(report.badRows, 1);
+        QCOMPARE(rowCount(db, "Check_Results"), 0);
+    }
+
+    // The engine refusing a row after the first batches went in rolls the whole file back.
+    void anEngineFailureRollsEverythingBack()
+    {
+        TestDatabases db;
+        refuseMember(db.shared(), "m3500");
+        const QString message = errorMessageOf([&] { importBytes(db.shared(), "Check_Results", resultsFile(4000)); });
+        QVERIFY2(message.contains("refused"), qPrintable(message));
+        QCOMPARE(rowCount(db, "Check_Results"), 0);
+    }
+
+    void reportsTheFirstHundredProblemsAndCountsThemAll()
+    {
+        TestDatabases db;
+        QStringList lines{"Kind_ID,Kind_Freq"};
+        for (int i = 0; i < 150; ++i)
+            lines << QString("K%1,often").arg(i);
+        const CsvImport::Report report = importBytes(db.shared(), "Check_Kind", csvLines(lines));
+        QCOMPARE(report.problems.size(), CsvImport::kMaxProblems);
+        QCOMPARE(report.problemCount, 150);
+        QCOMPARE(report.badRows, 150);
+        QCOMPARE(report.problems.last().line, 101);
+    }
+
+    void readsBig5AndUtf8WithAByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Csv::Encoding>("encoding");
+        QTest::addColumn<QString>("exported");
+        QTest::newRow("Big5") << kBig5Members << Csv::Encoding::Big5 << "Member_ID\n中文\n週檢\n\"陳建宏,林怡君\"\n";
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBFMember_ID\r\n陳建宏\r\n") << Csv::Encoding::Utf8 << "Member_ID\n陳建宏\n";
+    }
+    void readsBig5AndUtf8WithAByteOrderMark()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Csv::Encoding, encoding);
+        QFETCH(QString, exported);
+        TestDatabases db;
+        QVERIFY(importBytes(db.shared(), "Check_Member", file, {encoding, false, false}).written);
+        QCOMPARE(exportText(db.shared(), "Check_Member"), exported);
+    }
+
+    void big5ReadAsUtf8IsRefusedNamingTheLine()
+    {
+        TestDatabases db;
+        const CsvImport::Report report = importBytes(db.shared(), "Check_Member", kBig5Members);
+        QCOMPARE(problemsOf(report), (QStringList{"2||line 2 is not valid UTF-8", "3||line 3 is not valid UTF-8",
+                                                  "4||line 4 is not valid UTF-8"}));
+        QCOMPARE(rowCount(db, "Check_Member"), 0);
+    }
+
+    // Replacing empties the table in the same transaction: keys it held may come again, and a bad file keeps them.
+    void replaceEmptiesTheTableFirst()
+    {
+        TestDatabases db;
+        db.addKind("W", 7);
+        db.addKind("M", 30);
+        const CsvImport::Options replace{Csv::Encoding::Utf8, false, true};
+        const CsvImport::Report bad =
+            importBytes(db.shared(), "Check_Kind", csvLines({"Kind_ID,Kind_Freq", "W,14", "Q,x"}), replace);
+        QVERIFY(!bad.written);
+        QCOMPARE(exportText(db.shared(), "Check_Kind"), QString("Kind_ID,Kind_Freq\nM,30\nW,7\n"));
+
+        const CsvImport::Report good =
+            importBytes(db.shared(), "Check_Kind", csvLines({"Kind_ID,Kind_Freq", "W,14", "Q,90"}), replace);
+        QVERIFY(good.written);
+        QCOMPARE(good.replacedRows, 2);
+        QCOMPARE(exportText(db.shared(), "Check_Kind"), QString("Kind_ID,Kind_Freq\nQ,90\nW,14\n"));
+    }
+
+    void aDryRunChecksEveryRowAndWritesNothing()
+    {
+        TestDatabases db;
+        db.addKind("W", 7);
+        const CsvImport::Options dryRun{Csv::Encoding::Utf8, true, false};
+        const CsvImport::Report good =
+            importBytes(db.shared(), "Check_Kind", csvLines({"Kind_ID,Kind_Freq", "M,30"}), dryRun);
+        QCOMPARE(problemsOf(good), QStringList());
+        QCOMPARE(good.rows, 1);
+        QVERIFY(!good.written);
+        const CsvImport::Report bad =
+            importBytes(db.shared(), "Check_Kind", csvLines({"Kind_ID,Kind_Freq", "W,30", "Q,soon"}),
+                        {Csv::Encoding::Utf8, true, true});
+        QCOMPARE(problemsOf(bad), QStringList{"3|Kind_Freq|\"soon\" is not a number"});
+        QCOMPARE(exportText(db.shared(), "Check_Kind"), QString("Kind_ID,Kind_Freq\nW,7\n"));
+    }
+};
+
+std::unique_ptr<QObject> createImportTests()
+{
+    return std::make_unique<TestImport>();
+}
+
+#include "TestImport.moc"

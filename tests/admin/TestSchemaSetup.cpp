@@ -1,0 +1,255 @@
+#include "AdminTests.h"
+#include "DailyFilter.h"
+#include "ErrorMessage.h"
+#include "ModelRows.h"
+#include "PreScheduler.h"
+#include "RecordedResults.h"
+#include "ScheduleSaving.h"
+#include "SchemaSetup.h"
+#include "TableCatalog.h"
+#include "TestDatabases.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+const QStringList kShared = TableCatalog::namesOf(TableCatalog::kStandard1);
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The tables of the catalogue that a database holds.
+QStringList tablesIn(Database& db)
+{
+    QStringList present;
+    for (const auto& table : TableCatalog::tables()) {
+        if (db.hasTable(table.name))
+            present << table.name;
+    }
+    return present;
+}
+
+// The tables of the catalogue that the database of an alias holds, read afresh.
+QStringList tablesIn(const AliasConfig& config)
+{
+    Database db(config);
+    return tablesIn(db);
+}
+
+// A shared database holding none of the tables: an empty SQLite file, or the test's schema emptied.
+AliasConfig emptyShared(TestDatabases& db)
+{
+    if (!onPostgresql()) {
+        const QString path = db.folder() + "/empty.db";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot create an empty file");
+        return sqliteAlias("standard1", path);
+    }
+    for (const auto& table : kShared)
+        db.shared().execute("DROP TABLE " + table);
+    return db.aliases().standard1;
+}
+
+// A login role on the test server, with the test server's password, dropped with whatever it was granted.
+class ServerRole
+{
+public:
+    ServerRole(Database& administrator, const QString& name)
+        : m_administrator(administrator)
+        , m_name(name)
+    {
+        run("SELECT format('CREATE ROLE %I LOGIN PASSWORD %L', ?::text, ?::text)",
+            {name, qEnvironmentVariable("PLANNER_TEST_PG_PASSWORD")});
+    }
+    ~ServerRole()
+    {
+        run("SELECT format('DROP OWNED BY %I', ?::text)", {m_name});
+        run("SELECT format('DROP ROLE %I', ?::text)", {m_name});
+    }
+    const QString& name() const { return m_name; }
+
+private:
+    void run(const QString& format, const QVariantList& values)
+    {
+        m_administrator.execute(m_administrator.select(format, values).rows.at(0).at(0).toString());
+    }
+
+    Database& m_administrator;
+    QString m_name;
+};
+} // namespace
+
+class TestSchemaSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createsTheSharedTablesInAnEmptyDatabase()
+    {
+        TestDatabases db;
+        // On SQLite a file that is not there yet, in a folder that is not there either.
+        const AliasConfig shared =
+            onPostgresql() ? emptyShared(db) : sqliteAlias("standard1", db.folder() + "/new/standard1.db");
+        const SchemaSetup::Outcome outcome = SchemaSetup::initialize(shared);
+        QCOMPARE(outcome.tables, kShared);
+        Database created(shared);
+        QCOMPARE(tablesIn(created), kShared);
+        QCOMPARE(created.columns("Check_Results").size(), 5);
+    }
+
+    void createsTheLocalFileWithItsTable()
+    {
+        TestDatabases db;
+        const AliasConfig local = sqliteAlias("Local_DB", db.folder() + "/new/Local_DB.db");
+        QCOMPARE(SchemaSetup::initialize(local).tables, QStringList{"Check_Schedule"});
+        Database created(local);
+        QCOMPARE(tablesIn(created), QStringList{"Check_Schedule"});
+        const QString message = errorMessageOf([&] { SchemaSetup::initialize(local); });
+        QVERIFY2(message.contains("exists already; nothing was changed"), qPrintable(message));
+    }
+
+    // Any one of the eight tables in the database is enough to refuse, and the file stays as it was.
+    void refusesADatabaseHoldingATable_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const auto& table : TableCatalog::tables())
+            QTest::newRow(qPrintable(table.name)) << table.name;
+    }
+    void refusesADatabaseHoldingATable()
+    {
+        QFETCH(QString, table);
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        Database(shared).execute(QStringLiteral("CREATE TABLE %1 (x TEXT)").arg(table));
+        const QByteArray before = onPostgresql() ? QByteArray() : contentOf(shared.path);
+        const QString message = errorMessageOf([&] { SchemaSetup::initialize(shared); });
+        QVERIFY2(message.contains(QString("holds %1 already; nothing was changed").arg(table)), qPrintable(message));
+        QCOMPARE(tablesIn(shared), QStringList{table});
+        if (!onPostgresql())
+            QCOMPARE(contentOf(shared.path), before);
+    }
+
+    void tablesOfOtherToolsAreNoHindrance()
+    {
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        Database(shared).execute("CREATE TABLE Audit (At DATE)");
+        SchemaSetup::initialize(shared);
+        QCOMPARE(tablesIn(shared), kShared);
+    }
+
+    // A statement failing half way leaves none of the tables created before it.
+    void aFailureHalfWayCreatesNothing()
+    {
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        // The name of an index of Check_Item, taken by a table.
+        Database(shared).execute("CREATE TABLE Check_Item_Join (x TEXT)");
+        const QString message = errorMessageOf([&] { SchemaSetup::initialize(shared); });
+        QVERIFY2(message.contains("Check_Item_Join"), qPrintable(message));
+        QCOMPARE(tablesIn(shared), QStringList());
+    }
+
+    void aFileItCouldNotFillIsRemoved()
+    {
+        SKIP_ON_POSTGRESQL("about SQLite files");
+        TestDatabases db;
+        const QString path = db.folder() + "/standard1.db.new";
+        const QString message =
+            errorMessageOf([&] { SchemaSetup::initialize(sqliteAlias("standard1", path), "planner"); });
+        QVERIFY2(message.contains("a planner role is granted only on a PostgreSQL server"), qPrintable(message));
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void createsAConfiguredSchemaThatIsMissing()
+    {
+        SKIP_ON_SQLITE("about a server's schemas");
+        TestDatabases db;
+        AliasConfig shared = db.aliases().standard1;
+        shared.schema = db.schema() + "_new";
+        struct DropSchema
+        {
+            Database& server;
+            QString schema;
+            ~DropSchema() { server.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema)); }
+        } drop{db.shared(), shared.schema};
+        SchemaSetup::initialize(shared);
+        QCOMPARE(tablesIn(shared), kShared);
+    }
+
+    void anUnknownRoleChangesNothing()
+    {
+        SKIP_ON_SQLITE("roles are a server's");
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        const QString message = errorMessageOf([&] { SchemaSetup::initialize(shared, db.schema() + "_nobody"); });
+        QVERIFY2(message.contains("has no role"), qPrintable(message));
+        QCOMPARE(tablesIn(shared), QStringList());
+    }
+
+    // The planner role runs every statement of the window, and may change nothing but the daily schedule.
+    void aPlannerRoleDoesWhatTheWindowNeedsAndNoMore()
+    {
+        SKIP_ON_SQLITE("roles are a server's");
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        // A name that is no plain identifier, so that it must be quoted to stay one name.
+        const ServerRole role(db.shared(), db.schema() + " Planner \"1\"; --");
+        SchemaSetup::initialize(shared, role.name());
+        db.addResponsibility("m1", "E1", "W", 7);
+        db.addResult("m1", "E1", "W", QDate(2011, 5, 2));
+        db.addDaily("m1", "E1", "W", "2011/05/02");
+
+        DatabaseAliases aliases = db.aliases();
+        aliases.standard1 = testServerAlias("standard1", db.schema(), role.name());
+        aliases.localDb = sqliteAlias("Local_DB", db.folder() + "/planner-local.db", true);
+        DataModule planner(aliases);
+        const PreScheduleOutcome outcome = preSchedule(planner, {}, "2011/05/01", "2011/05/31");
+        QCOMPARE(outcome.rowsWritten, 4);
+        QCOMPARE(savePreSchedule(planner), 4);
+
+        RecordedResults recorded(planner.Table3);
+        DataSource& view = planner.DataSource6;
+        view.setColumns(kDailyColumns);
+        view.setEditable(true);
+        view.setExtraExpressions([&] { return QStringList{recorded.doneExpression(planner.Table6)}; });
+        applyDailyFilter(planner, {}, "2011/05/01", "2011/05/31");
+        QCOMPARE(view.rowCount(), 5);
+        QCOMPARE(recorded.stateOfRow(view, 0), DailyRowState::Done);
+
+        const int added = view.appendNewRow();
+        view.setData(view.index(added, 0), "m2");
+        view.setData(view.index(added, 3), "2011/05/20");
+        view.post();
+        view.setData(view.index(0, 1), "E2");
+        view.post();
+        view.deleteRow(1);
+        applyDailyFilter(planner, {}, "2011/05/01", "2011/05/31");
+        QCOMPARE(view.rowCount(), 5);
+
+        for (const char* sql :
+             {"INSERT INTO Check_Results (Results_MEMBER) VALUES ('m1')", "UPDATE Check_Results SET Results_Workh = 2",
+              "DELETE FROM Check_Results", "INSERT INTO Check_Member (Member_ID) VALUES ('m9')",
+              "UPDATE Check_Equipment SET Equipment_ID = 'E9'", "DELETE FROM Check_Kind",
+              "INSERT INTO Check_Item (Item_ID, Item_check) VALUES ('E1', 'M')", "DELETE FROM Check_Response",
+              "TRUNCATE Check_Daily", "CREATE TABLE Check_Notes (x TEXT)"}) {
+            try {
+                planner.standard1.execute(sql);
+                QFAIL(qPrintable(QString("the planner role ran: %1").arg(sql)));
+            } catch (const DataError& error) {
+                QVERIFY2(error.kind() == DataError::Kind::PermissionDenied, qPrintable(error.message()));
+            }
+        }
+    }
+};
+
+std::unique_ptr<QObject> createSchemaSetupTests()
+{
+    return std::make_unique<TestSchemaSetup>();
+}
+
+#include "TestSchemaSetup.moc"
