@@ -15,7 +15,10 @@ DataError::DataError(const QString& what, const QString& engineText, Kind kind)
 {
 }
 
-DataError::DataError(const QString& context, const DataError& cause)
-    : DataError(context, cause.message(), cause.kind())
+DataError::DataError(const QString& outcome, const DataError& cause)
+    : std::runtime_error(compose(outcome, cause.message()).toStdString())
+    , m_message(compose(outcome, cause.message()))
+    , m_outcome(cause.outcome().isEmpty() ? outcome : outcome + u'\n' + cause.outcome())
+    , m_kind(cause.kind())
 {
 }

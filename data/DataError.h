@@ -3,8 +3,9 @@
 #include <QString>
 #include <stdexcept>
 
-// The one error of the data layer: what failed (alias, path, table, statement or value), the engine's own text,
-// and the kind of cause, so that the window can say in plain words what happened and what the planner can do.
+// The one error of the data layer: what failed (alias, path, table, statement or value) and the engine's own text,
+// the kind of cause, and what it meant for the planner's command, so that the window can say in plain words what
+// happened and what the planner can do, with the technical text beside it for support staff.
 class DataError : public std::runtime_error
 {
 public:
@@ -17,18 +18,21 @@ public:
         PermissionDenied, // the server refused the user's role
         ConnectionLost,   // the server went away
         Serialization,    // the server aborted a transaction that may be run again
-        Stopped,          // the user stopped the wait
+        Stopped,          // the user stopped the work or the wait
     };
 
     explicit DataError(const QString& what, const QString& engineText = {}, Kind kind = Kind::General);
-    // The same error with a sentence in front saying what it meant for the command.
-    DataError(const QString& context, const DataError& cause);
+    // The same error with a sentence in front saying, in the planner's words, what it meant for the command.
+    DataError(const QString& outcome, const DataError& cause);
 
-    // The full text: what failed, then the engine's reason when there is one.
+    // The full technical text: what failed, then the engine's reason when there is one.
     QString message() const { return m_message; }
+    // The planner's sentences, outermost first; empty for an error no command has explained.
+    QString outcome() const { return m_outcome; }
     Kind kind() const { return m_kind; }
 
 private:
     QString m_message;
+    QString m_outcome;
     Kind m_kind;
 };

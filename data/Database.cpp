@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QThread>
 #include <sqlite3.h>
@@ -76,6 +77,8 @@ struct Database::BusyWait
     const WaitObserver* observer = nullptr;
     QElapsedTimer timer;
     bool stopped = false;
+    bool waited = false;   // since the statement began
+    bool observing = false; // the observer has the event loop: the connection must not be used
 
     static int handler(void* context, int count)
     {
@@ -83,13 +86,19 @@ struct Database::BusyWait
         if (count == 0) {
             wait->timer.start();
             wait->stopped = false;
+            wait->waited = true;
         }
         const qint64 waited = wait->timer.elapsed();
         if (waited >= wait->timeoutMs)
             return 0;
-        if (*wait->observer && !(*wait->observer)(int(waited))) {
-            wait->stopped = true;
-            return 0;
+        if (wait->observer->waiting) {
+            wait->observing = true;
+            const bool goOn = wait->observer->waiting(int(waited));
+            wait->observing = false;
+            if (!goOn) {
+                wait->stopped = true;
+                return 0;
+            }
         }
         QThread::msleep(count < 10 ? 1 : 10);
         return 1;
@@ -373,6 +382,8 @@ void Database::run(const QString& sql, const QVariant* values, qsizetype count,
                    const std::function<void(const ResultRow&)>& row, QStringList* columns)
 {
     ++m_statementsRun;
+    if (m_busyWait && m_busyWait->observing)
+        fail(QStringLiteral("the statement \"%1\" cannot run while another waits for a lock").arg(sql.simplified()));
     if (m_engine == Engine::Postgresql) {
         runOnServer(sql, values, count, row, columns);
         return;
@@ -389,6 +400,8 @@ void Database::run(const QString& sql, const QVariant* values, qsizetype count,
                 row(current);
         },
         failure);
+    if (std::exchange(m_busyWait->waited, false) && m_waitObserver.ended)
+        m_waitObserver.ended();
     if (!ran) {
         failWithKind(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), failure.message,
                      kindOfSqlite(failure.code));
@@ -708,12 +721,18 @@ void Database::waitForLock(const QString& what, const std::function<bool()>& try
 {
     QElapsedTimer waited;
     waited.start();
+    bool waitedAtAll = false;
+    const auto over = qScopeGuard([&] {
+        if (waitedAtAll && m_waitObserver.ended)
+            m_waitObserver.ended();
+    });
     while (!tryOnce()) {
+        waitedAtAll = true;
         if (waited.elapsed() >= m_config.busyTimeoutMs) {
             fail(QStringLiteral("%1 waited %2 ms for another user").arg(what).arg(m_config.busyTimeoutMs),
                  QStringLiteral("the lock is held by another user"), DataError::Kind::Busy);
         }
-        if (m_waitObserver && !m_waitObserver(int(waited.elapsed())))
+        if (m_waitObserver.waiting && !m_waitObserver.waiting(int(waited.elapsed())))
             fail(what, QStringLiteral("the wait for another user's lock was stopped"), DataError::Kind::Stopped);
         QThread::msleep(20);
     }

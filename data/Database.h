@@ -22,9 +22,13 @@ struct ResultSet
     QList<QVariantList> rows;
 };
 
-// Told while a statement waits for another user's lock; returning false stops the wait, and the statement then
-// fails with DataError::Kind::Stopped.
-using WaitObserver = std::function<bool(int waitedMs)>;
+// Told while a statement waits for another user's lock, and when the wait is over. waiting() returning false stops
+// the wait, and the statement then fails with DataError::Kind::Stopped. Nothing may use the database meanwhile.
+struct WaitObserver
+{
+    std::function<bool(int waitedMs)> waiting;
+    std::function<void()> ended;
+};
 
 // One open database behind an alias, on SQLite or PostgreSQL. Every statement is prepared once per text and
 // reused; every failure is a DataError naming the alias, where it lives and the statement. The differences between

@@ -3,6 +3,8 @@
 #include "DataError.h"
 #include "DiskSpace.h"
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,9 +23,11 @@ LocalDatabaseGuard::LocalDatabaseGuard(const DatabaseAliases& aliases)
     const AliasConfig& local = aliases.localDb;
     const AliasConfig& shared = aliases.standard1;
     if (shared.driver == Driver::Sqlite && sameFileKey(local.path) == sameFileKey(shared.path)) {
-        throw DataError(QStringLiteral("The local database \"Local_DB\" and the shared database \"standard1\" are the "
-                                       "same file \"%1\"; the local database must be a file of its own")
-                            .arg(local.path));
+        throw DataError(
+            QCoreApplication::translate("LocalDatabaseGuard", "The local database and the shared database are the same "
+                                                              "file, %1; give the local database a file of its own.")
+                .arg(local.path),
+            DataError(QStringLiteral("Aliases \"Local_DB\" and \"standard1\" name one file \"%1\"").arg(local.path)));
     }
     const QFileInfo file(local.path);
     if (!file.exists() && !local.createIfMissing)
@@ -39,11 +43,16 @@ LocalDatabaseGuard::LocalDatabaseGuard(const DatabaseAliases& aliases)
     QString application;
     m_lock->getLockInfo(&pid, &host, &application);
     if (m_lock->error() == QLockFile::LockFailedError) {
-        throw DataError(QStringLiteral("The local database \"Local_DB\" (%1) is in use by another inspection-planner "
-                                       "window (process %2 on %3); close that window first")
+        throw DataError(QCoreApplication::translate("LocalDatabaseGuard",
+                                                    "The local database %1 is in use by another inspection-planner "
+                                                    "window (process %2 on %3); close that window first.")
                             .arg(local.path)
                             .arg(pid)
-                            .arg(host));
+                            .arg(host),
+                        DataError(QStringLiteral("Alias \"Local_DB\" (%1): locked by process %2 on %3")
+                                      .arg(local.path)
+                                      .arg(pid)
+                                      .arg(host)));
     }
     const bool full = DiskSpace::isNearlyFull(local.path);
     throw DataError(QStringLiteral("The local database \"Local_DB\" (%1) cannot be locked for this window: the lock "

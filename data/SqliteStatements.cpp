@@ -1,5 +1,6 @@
 #include "SqliteStatements.h"
 
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 namespace {

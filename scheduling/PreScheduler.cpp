@@ -7,6 +7,7 @@
 #include "ResultsHistory.h"
 #include "Transaction.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
 #include <array>
@@ -52,9 +53,14 @@ struct ResponsibilityRow
         Responsibility read = responsibility;
         const auto days = Record::toWholeNumber(frequency);
         if (!days) {
-            throw DataError(QStringLiteral("The kind \"%1\" of the responsibility %2 / %3 has the frequency \"%4\", "
-                                           "which is not a whole number of days")
-                                .arg(read.kind, read.member, read.equipment, frequency.toString()));
+            const QString problem = QStringLiteral("Kind \"%1\" of %2 / %3: Kind_Freq \"%4\" is not a whole number")
+                                        .arg(read.kind, read.member, read.equipment, frequency.toString());
+            throw DataError(QCoreApplication::translate("PreScheduler",
+                                                        "The kind \"%1\" of the responsibility %2 / %3 has the "
+                                                        "frequency \"%4\", which is not a whole number of days; "
+                                                        "correct it among the kinds.")
+                                .arg(read.kind, read.member, read.equipment, frequency.toString()),
+                            DataError(problem));
         }
         read.frequencyDays = *days;
         return read;
@@ -166,24 +172,38 @@ private:
     QVariantList m_pending;
 };
 
-QString countedRows(int rows)
-{
-    return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(rows);
-}
-
-// What the pre-schedule holds after a failed run, for the error report.
+// What the pre-schedule holds after a failed run, for the error report: saving publishes exactly that.
 QString preScheduleState(Table& preSchedule, bool keptThisRun, int previousRows)
 {
+    int rows = 0;
     try {
-        const int rows = preSchedule.count();
-        if (keptThisRun)
-            return QStringLiteral("the pre-schedule now holds the %1 written before the failure").arg(countedRows(rows));
-        if (rows == previousRows && rows > 0)
-            return QStringLiteral("the pre-schedule still holds the %1 of the previous run").arg(countedRows(rows));
-        return QStringLiteral("the pre-schedule holds %1").arg(countedRows(rows));
-    } catch (const DataError& error) {
-        return QStringLiteral("what the pre-schedule holds cannot be read (%1)").arg(error.message());
+        rows = preSchedule.count();
+    } catch (const DataError&) {
+        return QCoreApplication::translate("PreScheduler",
+                                           "Pre-scheduling failed, and what the pre-schedule holds cannot be read.");
     }
+    if (keptThisRun && rows == 1) {
+        return QCoreApplication::translate("PreScheduler", "Pre-scheduling stopped part-way: the pre-schedule now "
+                                                           "holds the 1 row written before the failure, and saving "
+                                                           "it saves only that row.");
+    }
+    if (keptThisRun) {
+        return QCoreApplication::translate("PreScheduler", "Pre-scheduling stopped part-way: the pre-schedule now "
+                                                           "holds the %1 rows written before the failure, and saving "
+                                                           "it saves only those rows.")
+            .arg(rows);
+    }
+    if (rows == previousRows && rows == 1) {
+        return QCoreApplication::translate("PreScheduler", "Pre-scheduling failed: the pre-schedule still holds the "
+                                                           "1 row of the previous run.");
+    }
+    if (rows == previousRows && rows > 0) {
+        return QCoreApplication::translate("PreScheduler", "Pre-scheduling failed: the pre-schedule still holds the "
+                                                           "%1 rows of the previous run.")
+            .arg(rows);
+    }
+    return QCoreApplication::translate("PreScheduler", "Pre-scheduling failed: the pre-schedule holds %1 rows.")
+        .arg(rows);
 }
 
 } // namespace
@@ -271,7 +291,7 @@ PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, con
         } catch (const DataError&) {
             // The failure itself is the one to report.
         }
-        throw DataError(QStringLiteral("Pre-scheduling failed; %1").arg(state), error);
+        throw DataError(state, error);
     }
     preSchedule.open();
     return outcome;

@@ -5,6 +5,8 @@
 #include "DateText.h"
 #include "Query.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -160,8 +162,13 @@ ResultsHistory::Days ResultsHistory::of(const InspectionKey& key) const
     if (found == m_read.cend())
         return {};
     if (!found->notADate.isEmpty()) {
-        throw DataError(QStringLiteral("A result of %1 / %2 / %3 has the date \"%4\", which is not a date")
-                            .arg(key.member, key.equipment, key.kind, found->notADate));
+        const DataError problem(QStringLiteral("Results of %1 / %2 / %3: Results_DATE \"%4\" is not a date")
+                                    .arg(key.member, key.equipment, key.kind, found->notADate));
+        throw DataError(QCoreApplication::translate("ResultsHistory", "A result of %1 / %2 / %3 has the date \"%4\", "
+                                                                      "which is not a date; correct it among the "
+                                                                      "results.")
+                            .arg(key.member, key.equipment, key.kind, found->notADate),
+                        problem);
     }
     return found->days;
 }

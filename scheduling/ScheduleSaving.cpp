@@ -5,6 +5,8 @@
 #include "PreScheduleTable.h"
 #include "Transaction.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace {
@@ -35,7 +37,7 @@ int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progr
         done += int(batch.size() / kDailyFields.size());
         batch.clear();
         if (progress && !progress(done, total))
-            throw DataError(QStringLiteral("Saving was stopped"), {}, DataError::Kind::Stopped);
+            throw DataError(QStringLiteral("Saving was stopped by the planner"), {}, DataError::Kind::Stopped);
     };
     std::array<int, 4> fields{-1, -1, -1, -1};
     // The rows are copied as the engine's text, each a batch at a time: memory stays bounded however many.
@@ -80,14 +82,16 @@ int savePreSchedule(DataModule& data, const SaveProgress& progress)
             }
         }
     } catch (const DataError& error) {
-        throw DataError(QStringLiteral("Nothing was saved to the daily schedule; the pre-schedule is unchanged"),
+        throw DataError(QCoreApplication::translate("ScheduleSaving", "Nothing was saved to the daily schedule; the "
+                                                                      "pre-schedule is unchanged."),
                         error);
     }
     try {
         emptyPreSchedule(data.Query3);
     } catch (const DataError& error) {
-        throw DataError(QStringLiteral("The pre-schedule was saved to the daily schedule but could not be emptied; "
-                                       "saving again adds nothing twice"),
+        throw DataError(QCoreApplication::translate("ScheduleSaving", "The pre-schedule was saved to the daily "
+                                                                      "schedule but could not be emptied; saving "
+                                                                      "again adds nothing twice."),
                         error);
     }
     data.Table5.open();

@@ -68,8 +68,7 @@ bool DataGrid::mayLeaveRow(int row, int nextRow)
             m_source->post();
             stored = true;
         } catch (const DataError& error) {
-            throw DataError(QStringLiteral("The row was not stored; it stays in edit until it is stored or undone "
-                                           "with Escape"),
+            throw DataError(tr("The row was not stored; it stays in edit until it is stored or undone with Escape."),
                             error);
         }
     });

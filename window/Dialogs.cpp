@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "ErrorReport.h"
+
 #include <QMessageBox>
 #include <cstdio>
 
@@ -13,6 +15,15 @@ std::optional<Responder>& responder()
     static std::optional<Responder> installed;
     return installed;
 }
+
+void report(QWidget* parent, const QString& sentences, const QString& detail)
+{
+    if (responder() && responder()->error) {
+        responder()->error(sentences + u'\n' + detail);
+        return;
+    }
+    ErrorReport(parent, sentences, detail).exec();
+}
 } // namespace
 
 void setResponder(std::optional<Responder> installed)
@@ -20,13 +31,14 @@ void setResponder(std::optional<Responder> installed)
     responder() = std::move(installed);
 }
 
-void showError(QWidget* parent, const QString& message)
+void showError(QWidget* parent, const DataError& error)
 {
-    if (responder() && responder()->error) {
-        responder()->error(message);
-        return;
-    }
-    QMessageBox::critical(parent, kCaption, message);
+    report(parent, ErrorReport::sentencesFor(error), error.message());
+}
+
+void showError(QWidget* parent, const QString& detail)
+{
+    report(parent, ErrorReport::sentencesFor(DataError(detail)), detail);
 }
 
 void showNotice(QWidget* parent, const QString& message)
@@ -38,10 +50,13 @@ void showNotice(QWidget* parent, const QString& message)
     QMessageBox::warning(parent, kCaption, message);
 }
 
-void showStartupError(const QString& message)
+void showStartupError(const DataError& error)
 {
-    std::fprintf(stderr, "inspection-planner: %s\n", qPrintable(message));
-    showError(nullptr, message);
+    std::fprintf(stderr, "inspection-planner: %s\n", qPrintable(error.message()));
+    report(nullptr,
+           QCoreApplication::translate("Dialogs", "The window cannot open.") + u'\n' +
+               ErrorReport::sentencesFor(error),
+           error.message());
 }
 
 bool confirm(QWidget* parent, const QString& question)

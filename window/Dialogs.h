@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -12,16 +13,19 @@ class QWidget;
 // The application's reports and questions: the only place that shows messages to the user.
 namespace Dialogs {
 
-// The default error report: a message box with the failure's message, after which the window goes on.
-void showError(QWidget* parent, const QString& message);
+// The error report: what happened in plain words, with the technical detail one click away; the window goes on.
+void showError(QWidget* parent, const DataError& error);
+// The same for a failure that has only a technical text.
+void showError(QWidget* parent, const QString& detail);
 // A message the planner must read, about work that ended otherwise than asked.
 void showNotice(QWidget* parent, const QString& message);
 // The report when the window cannot be created; also written to standard error.
-void showStartupError(const QString& message);
+void showStartupError(const DataError& error);
 // An OK/Cancel question; true for OK.
 bool confirm(QWidget* parent, const QString& question);
 
-// While a responder is installed no dialog opens: tests answer in place of the user.
+// While a responder is installed no dialog opens: tests answer in place of the user. An error reaches it as the
+// report's sentences, a line break, and the detail.
 struct Responder
 {
     std::function<void(const QString& message)> error;
@@ -36,7 +40,7 @@ template <typename Action> void reportingErrors(QWidget* parent, Action&& action
     try {
         action();
     } catch (const DataError& error) {
-        showError(parent, error.message());
+        showError(parent, error);
     } catch (const std::exception& error) {
         showError(parent, QString::fromLocal8Bit(error.what()));
     }

@@ -12,7 +12,7 @@ int runPlanner()
     try {
         form = std::make_unique<TForm1>(AliasResolver::resolve());
     } catch (const DataError& error) {
-        Dialogs::showStartupError(error.message());
+        Dialogs::showStartupError(error);
         return 1;
     }
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -14,6 +14,7 @@
 #include "PreScheduler.h"
 #include "RecordedResults.h"
 #include "ScheduleSaving.h"
+#include "WaitIndicator.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -65,6 +66,9 @@ TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
     setAutoFillBackground(true);
 
     m_data = std::make_unique<DataModule>(aliases);
+    auto* waitIndicator = new WaitIndicator(this);
+    m_data->standard1.setWaitObserver(waitIndicator->observer());
+    m_data->localDb.setWaitObserver(waitIndicator->observer());
     m_recordedResults = std::make_unique<RecordedResults>(m_data->Table3);
     createControls();
     bindGrids();
@@ -280,7 +284,7 @@ void TForm1::FormClose()
 void TForm1::Button1Click()
 {
     Dialogs::reportingErrors(this, [this] {
-        LongWorkProgress progress(this, QStringLiteral("預排中…"));
+        LongWorkProgress progress(this, tr("Pre-scheduling…"));
         const PreScheduleOutcome outcome =
             preSchedule(*m_data, selection(), Edit1->text(), Edit2->text(),
                         [&progress](int done, int total) { return progress.update(done, total); });
@@ -298,7 +302,7 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     Dialogs::reportingErrors(this, [this] {
-        LongWorkProgress progress(this, QStringLiteral("儲存中…"));
+        LongWorkProgress progress(this, tr("Saving…"));
         savePreSchedule(*m_data, [&progress](int done, int total) { return progress.update(done, total); });
     });
 }

@@ -1,5 +1,7 @@
 #include "DataModule.h"
 #include "LongWorkProgress.h"
+#include "Translations.h"
+#include "WaitIndicator.h"
 #include "WindowFixture.h"
 #include "WindowTests.h"
 
@@ -8,6 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QTranslator>
 
 class TestCommands : public QObject
 {
@@ -32,6 +39,7 @@ private slots:
     {
         m_fixture.reset();
         LongWorkProgress::setShowAfter(std::chrono::milliseconds(500));
+        WaitIndicator::setShowAfter(500);
     }
 
     void preSchedulingFillsTheLeftGrid()
@@ -125,6 +133,87 @@ private slots:
         QCOMPARE(m_fixture->gridRows("DBGrid1"), m_fixture->db.scheduleRows());
         click("Button2");
         QCOMPARE(m_fixture->db.dailyRows(), QStringList());
+    }
+
+    // A save waiting for another desktop shows so within half a second, with a busy cursor and a way to stop;
+    // the indicator goes once the other desktop lets go, and the save then completes.
+    void aSaveWaitingForAnotherUserShowsItAndGoesOn_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("the other desktop lets go") << false;
+        QTest::newRow("the planner stops waiting") << true;
+    }
+    void aSaveWaitingForAnotherUserShowsItAndGoesOn()
+    {
+        QFETCH(bool, stop);
+        WaitIndicator::setShowAfter(100);
+        QVERIFY(m_fixture->showAndActivate());
+        click("Button1");
+        const QStringList planned = m_fixture->db.scheduleRows();
+        Database other(m_fixture->db.aliases().standard1);
+        WindowFixture::holdSavingLock(other);
+
+        QElapsedTimer clicked;
+        qint64 shownAfter = -1;
+        bool busyCursor = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* indicator = m_fixture->window().findChild<QDialog*>("waitIndicator");
+            if (!indicator || !indicator->isVisible() || shownAfter >= 0)
+                return;
+            shownAfter = clicked.elapsed();
+            busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+            if (stop)
+                indicator->findChild<QPushButton*>("stopWaiting")->click();
+            else
+                other.execute("COMMIT");
+        });
+        watch.start(20);
+        clicked.start();
+        click("Button2");
+        watch.stop();
+        if (stop)
+            other.execute("COMMIT");
+
+        QVERIFY2(shownAfter >= 0 && shownAfter < 500, qPrintable(QString::number(shownAfter)));
+        QVERIFY(busyCursor);
+        QVERIFY(!m_fixture->window().findChild<QDialog*>("waitIndicator"));
+        QVERIFY(!QApplication::overrideCursor());
+        if (stop) {
+            QCOMPARE(m_fixture->errors.size(), 1);
+            QVERIFY2(m_fixture->errors.first().contains("The work was stopped as you asked.") &&
+                         m_fixture->errors.first().contains("Nothing was saved"),
+                     qPrintable(m_fixture->errors.first()));
+            QCOMPARE(m_fixture->db.scheduleRows(), planned);
+            QCOMPARE(m_fixture->db.dailyRows(), QStringList());
+        } else {
+            QVERIFY(m_fixture->errors.isEmpty());
+            QCOMPARE(m_fixture->db.dailyRows().size(), planned.size());
+        }
+    }
+
+    // Under a Traditional Chinese locale the report speaks Chinese; the detail keeps what support staff need.
+    void aLockedSaveIsReportedInTheWindowsLanguage()
+    {
+        SKIP_ON_POSTGRESQL("the detail checked is SQLite's");
+        Translations::install(QLocale(QStringLiteral("zh_TW")), Translations::folders(PLANNER_BINARY_FOLDER));
+        const auto untranslate = qScopeGuard([] {
+            qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+        });
+        m_fixture->busyTimeoutMs = 200;
+        QVERIFY(m_fixture->showAndActivate());
+        click("Button1");
+        Database other(m_fixture->db.aliases().standard1);
+        WindowFixture::holdSavingLock(other);
+        click("Button2");
+        other.execute("COMMIT");
+        QCOMPARE(m_fixture->errors.size(), 1);
+        const QString report = m_fixture->errors.first();
+        for (const QString& part : {QString("另一位使用者正在使用共用資料，請稍後再試。"),
+                                    QString("沒有任何資料存入日程表，預排表維持原狀。"), QString("\"standard1\""),
+                                    m_fixture->db.folder() + "/standard1.db", QString("BEGIN IMMEDIATE"),
+                                    QString("database is locked")})
+            QVERIFY2(report.contains(part), qPrintable(report));
     }
 
     // Plan, save, query: saving empties the left grid; the right grid shows the saved rows at the next query.

@@ -50,6 +50,12 @@ void WindowFixture::lockTable(Database& other, const QString& table)
     }
 }
 
+void WindowFixture::holdSavingLock(Database& other)
+{
+    other.begin(Database::Access::Write);
+    other.lockFor("saving the pre-schedule");
+}
+
 QStringList WindowFixture::gridRows(const char* gridName)
 {
     return modelRows(*find<QAbstractItemView>(gridName)->model());

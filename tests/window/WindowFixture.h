@@ -39,6 +39,8 @@ public:
 
     // Another desktop taking a lock that keeps this window's statements on a table waiting; released by COMMIT.
     static void lockTable(Database& other, const QString& table);
+    // Another desktop in the middle of a save, holding what makes other saves wait; released by COMMIT.
+    static void holdSavingLock(Database& other);
 
     // The rows a grid shows, as "a|b|c|d" in display order.
     QStringList gridRows(const char* gridName);
