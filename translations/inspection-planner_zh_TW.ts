@@ -14,6 +14,10 @@
         <source>The window cannot open.</source>
         <translation>視窗無法開啟。</translation>
     </message>
+    <message>
+        <source>A database could not be opened; the details say which and why.</source>
+        <translation>無法開啟資料庫，詳細資料會說明是哪一個以及原因。</translation>
+    </message>
 </context>
 <context>
     <name>ErrorReport</name>

@@ -55,7 +55,9 @@ void showStartupError(const DataError& error)
     std::fprintf(stderr, "inspection-planner: %s\n", qPrintable(error.message()));
     report(nullptr,
            QCoreApplication::translate("Dialogs", "The window cannot open.") + u'\n' +
-               ErrorReport::sentencesFor(error),
+               ErrorReport::sentencesFor(error, QCoreApplication::translate("Dialogs", "A database could not be "
+                                                                                       "opened; the details say which "
+                                                                                       "and why.")),
            error.message());
 }
 

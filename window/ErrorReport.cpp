@@ -33,7 +33,7 @@ QString causeSentence(DataError::Kind kind)
 }
 } // namespace
 
-QString ErrorReport::sentencesFor(const DataError& error)
+QString ErrorReport::sentencesFor(const DataError& error, const QString& fallback)
 {
     QStringList sentences;
     if (const QString cause = causeSentence(error.kind()); !cause.isEmpty())
@@ -41,7 +41,7 @@ QString ErrorReport::sentencesFor(const DataError& error)
     if (!error.outcome().isEmpty())
         sentences << error.outcome();
     if (sentences.isEmpty())
-        sentences << tr("The command could not be completed; the details say why.");
+        sentences << (fallback.isEmpty() ? tr("The command could not be completed; the details say why.") : fallback);
     return sentences.join(u'\n');
 }
 

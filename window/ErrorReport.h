@@ -13,6 +13,7 @@ class ErrorReport : public QDialog
 public:
     ErrorReport(QWidget* parent, const QString& sentences, const QString& detail);
 
-    // What the report says of an error: the sentence for its cause, then what it meant for the command.
-    static QString sentencesFor(const DataError& error);
+    // What the report says of an error: the sentence for its cause, then what it meant for the command; the
+    // fallback when neither says anything.
+    static QString sentencesFor(const DataError& error, const QString& fallback = {});
 };
