@@ -706,6 +706,28 @@ void Database::rollback()
     execute(QStringLiteral("ROLLBACK"));
 }
 
+Database::LargeCache::LargeCache(Database& database)
+    : m_database(database)
+{
+    if (m_database.m_engine != Engine::Sqlite)
+        return;
+    const ResultSet current = m_database.select(QStringLiteral("PRAGMA cache_size"), {});
+    m_previous = current.rows.value(0).value(0);
+    // 64 MiB: what the daily schedule's index of a large plant needs to stay in memory during one save.
+    m_database.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+}
+
+Database::LargeCache::~LargeCache()
+{
+    if (m_previous.isNull())
+        return;
+    try {
+        m_database.execute(QStringLiteral("PRAGMA cache_size = %1").arg(m_previous.toLongLong()));
+    } catch (const DataError&) {
+        // The connection keeps the larger cache; nothing is lost.
+    }
+}
+
 void Database::lockFor(const QString& change)
 {
     if (m_engine == Engine::Sqlite)

@@ -112,6 +112,21 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // A larger page cache for the scope of one large piece of work (a save checking many rows against a large table),
+    // given back when the scope ends; the server manages its own. Throws DataError.
+    class LargeCache
+    {
+    public:
+        explicit LargeCache(Database& database);
+        ~LargeCache();
+        LargeCache(const LargeCache&) = delete;
+        LargeCache& operator=(const LargeCache&) = delete;
+
+    private:
+        Database& m_database;
+        QVariant m_previous;
+    };
+
     // Serialises the writers of one kind of change (saving the pre-schedule) across desktops, until the end of
     // the write transaction. Throws DataError.
     void lockFor(const QString& change);

@@ -21,6 +21,7 @@ constexpr int kAttempts = 3;
 
 int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progress)
 {
+    const Database::LargeCache cache(data.standard1);
     Transaction save(data.standard1, Database::Access::Write, Transaction::Unfinished::RollBack);
     data.standard1.lockFor(QStringLiteral("saving the pre-schedule"));
 
