@@ -653,13 +653,6 @@ QVariant Database::commonDayValue(QDate date) const
     return storedDate(date);
 }
 
-QDate Database::dayOfCommon(const QVariant& value) const
-{
-    if (m_engine == Engine::Postgresql)
-        return value.toDate();
-    return QDate::fromString(value.toString(), Qt::ISODate);
-}
-
 QString Database::isPaddedDateText(const QString& column) const
 {
     if (m_engine == Engine::Postgresql)

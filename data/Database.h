@@ -95,7 +95,6 @@ public:
     QString isUncommonDay(const QString& column) const; // neither common nor blank
     QString commonDay(const QString& column) const;     // comparable and ordered as days
     QVariant commonDayValue(QDate date) const;
-    QDate dayOfCommon(const QVariant& value) const;
     // The same for a text field holding date texts: whether it holds a zero-padded date text, and the date text of
     // a date field's common value, so that the two compare as text.
     QString isPaddedDateText(const QString& column) const;
