@@ -4,6 +4,7 @@
 #include "ErrorMessage.h"
 #include "ModelRows.h"
 #include "ScheduleSaving.h"
+#include "SmallDisk.h"
 #include "SchedulingTests.h"
 #include "TestDatabases.h"
 
@@ -246,6 +247,43 @@ private slots:
 
         QCOMPARE(savePreSchedule(desktop), appendedOnRetry);
         QCOMPARE(sorted(db.dailyRows()), sorted(QStringList{saved} + entriesOf(preSchedule)));
+        QCOMPARE(db.scheduleRows(), QStringList());
+    }
+
+    // The shared file's disk fills up during a save: nothing is saved, the report says why, the file stays sound,
+    // and saving again once there is room saves every row once.
+    void aFullSharedDiskSavesNothingAndSaysSo()
+    {
+        SKIP_ON_POSTGRESQL("about a shared SQLite file");
+        SmallDisk disk(1024);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.whyNot()));
+        TestDatabases db;
+        const QString shared = disk.path("standard1.db");
+        Database(sqliteAlias("standard1", shared, true));
+        QFile ini(db.folder() + "/full.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QString("[standard1]\ndriver=sqlite\npath=%1\n[Local_DB]\ndriver=sqlite\npath=Local_DB.db\n")
+                      .arg(shared)
+                      .toUtf8());
+        ini.close();
+        // Rows long enough that the save needs pages the full disk does not have.
+        for (int i = 0; i < 3000; ++i) {
+            const QStringList r = workerRow(i);
+            db.addSchedule(r.at(0), r.at(1) + QString(40, u'x'), r.at(2), r.at(3));
+        }
+        DataModule desktop(AliasResolver::fromFile(ini.fileName()));
+        disk.fill();
+        const QString message = errorMessageOf([&] { savePreSchedule(desktop); });
+        disk.free();
+        QVERIFY2(message.startsWith(kNothingSaved) && message.contains("disk is full"), qPrintable(message));
+        Database check(sqliteAlias("standard1", shared));
+        QCOMPARE(check.select("PRAGMA integrity_check", {}).rows.value(0).value(0).toString(), QString("ok"));
+        QCOMPARE(check.select("SELECT COUNT(*) FROM Check_Daily", {}).rows.value(0).value(0).toInt(), 0);
+        QCOMPARE(db.scheduleRows().size(), 3000);
+
+        QCOMPARE(savePreSchedule(desktop), 3000);
+        QCOMPARE(check.select("SELECT COUNT(*) FROM Check_Daily", {}).rows.value(0).value(0).toInt(), 3000);
         QCOMPARE(db.scheduleRows(), QStringList());
     }
 
