@@ -25,20 +25,11 @@ void buildResponsibilitiesQuery(Query& query, const Selection& selection)
     query.clearSql();
     query.addLine(QStringLiteral(
         "Select * From Check_Response,Check_Item,Check_Kind Where Response_EQMT=Item_ID AND Item_check=Kind_ID "));
-    if (!selection.member.isEmpty())
-        query.addLine(QStringLiteral(" And Response_MEMBER  = :XMBM "));
-    if (!selection.equipment.isEmpty())
-        query.addLine(QStringLiteral(" And Response_EQMT  = :XEQMT "));
-    if (!selection.kind.isEmpty())
-        query.addLine(QStringLiteral(" And Item_check  = :XITEM "));
+    addSelectionLines(query, selection,
+                      {QStringLiteral(" And Response_MEMBER  = :XMBM "), QStringLiteral(" And Response_EQMT  = :XEQMT "),
+                       QStringLiteral(" And Item_check  = :XITEM ")});
     query.addLine(QStringLiteral(" ORDER BY Response_MEMBER,Response_EQMT "));
-    // Values are bound only once the whole statement stands: each added line rebuilds the parameters.
-    if (!selection.member.isEmpty())
-        query.bindText(QStringLiteral("XMBM"), selection.member);
-    if (!selection.equipment.isEmpty())
-        query.bindText(QStringLiteral("XEQMT"), selection.equipment);
-    if (!selection.kind.isEmpty())
-        query.bindText(QStringLiteral("XITEM"), selection.kind);
+    bindSelection(query, selection);
 }
 
 // A row of the responsibilities query, its frequency read when the run reaches it (a frequency that is no number

@@ -14,22 +14,9 @@ namespace {
 // The selection's restriction on the results, by the same values that restrict the responsibilities.
 void addSelection(Query& query, const Selection& selection)
 {
-    if (!selection.member.isEmpty())
-        query.addLine(QStringLiteral(" And Results_MEMBER = :XMBM "));
-    if (!selection.equipment.isEmpty())
-        query.addLine(QStringLiteral(" And Results_EQMT = :XEQMT "));
-    if (!selection.kind.isEmpty())
-        query.addLine(QStringLiteral(" And Results_ITEM = :XITEM "));
-}
-
-void bindSelection(Query& query, const Selection& selection)
-{
-    if (!selection.member.isEmpty())
-        query.bindText(QStringLiteral("XMBM"), selection.member);
-    if (!selection.equipment.isEmpty())
-        query.bindText(QStringLiteral("XEQMT"), selection.equipment);
-    if (!selection.kind.isEmpty())
-        query.bindText(QStringLiteral("XITEM"), selection.kind);
+    addSelectionLines(query, selection,
+                      {QStringLiteral(" And Results_MEMBER = :XMBM "), QStringLiteral(" And Results_EQMT = :XEQMT "),
+                       QStringLiteral(" And Results_ITEM = :XITEM ")});
 }
 
 bool isOverLimit(double hours)

@@ -27,9 +27,13 @@ DataSource& dailyView(DataModule& data)
     return view;
 }
 
-// The colour of every row of a view, as the grid asks for it.
-QList<DailyRowState> statesOf(DataSource& view, RecordedResults& done)
+// The daily view opened as the window opens it, and the colour of each of its rows as the grid asks for it.
+QList<DailyRowState> viewColours(DataModule& data, RecordedResults& done)
 {
+    DataSource& view = dailyView(data);
+    view.setExtraExpressions([&] { return QStringList{done.doneExpression(data.Table6)}; });
+    data.Table3.open();
+    data.Table6.open();
     QList<DailyRowState> states;
     for (int row = 0; row < view.rowCount(); ++row)
         states << done.stateOfRow(view, row);
@@ -246,13 +250,8 @@ private slots:
         for (const auto& r : results)
             db.addResult(r.at(0), r.at(1), r.at(2), r.at(3));
         db.addDaily(row.at(0), row.at(1), row.at(2), row.at(3));
-        DataModule& data = db.data();
-        RecordedResults done(data.Table3);
-        DataSource& view = dailyView(data);
-        view.setExtraExpressions([&] { return QStringList{done.doneExpression(data.Table6)}; });
-        data.Table3.open();
-        data.Table6.open();
-        QCOMPARE(statesOf(view, done), QList<DailyRowState>{expected});
+        RecordedResults done(db.data().Table3);
+        QCOMPARE(viewColours(db.data(), done), QList<DailyRowState>{expected});
         QCOMPARE(done.stateOf(row.at(0), row.at(1), row.at(2), row.at(3)), expected);
     }
 
@@ -265,13 +264,8 @@ private slots:
         db.shared().execute("INSERT INTO Audit VALUES ('2011/01/01')");
         db.addResult("m", "E", "K", "2011-05-05");
         db.addDaily("m", "E", "K", "2011/05/05");
-        DataModule& data = db.data();
-        RecordedResults done(data.Table3);
-        DataSource& view = dailyView(data);
-        view.setExtraExpressions([&] { return QStringList{done.doneExpression(data.Table6)}; });
-        data.Table3.open();
-        data.Table6.open();
-        QCOMPARE(statesOf(view, done), QList<DailyRowState>{DailyRowState::Done});
+        RecordedResults done(db.data().Table3);
+        QCOMPARE(viewColours(db.data(), done), QList<DailyRowState>{DailyRowState::Done});
     }
 
     // Painting must not fail while the results cannot be read.
