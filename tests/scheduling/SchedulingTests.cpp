@@ -12,5 +12,6 @@ int main(int argc, char** argv)
     const auto preScheduler = createPreSchedulerTests();
     const auto saving = createScheduleSavingTests();
     const auto dailyView = createDailyViewTests();
-    return runTestObjects(argc, argv, {preScheduler.get(), saving.get(), dailyView.get()});
+    const auto reliability = createReliabilityTests();
+    return runTestObjects(argc, argv, {preScheduler.get(), saving.get(), dailyView.get(), reliability.get()});
 }

@@ -5,4 +5,5 @@
 
 std::unique_ptr<QObject> createDailyViewTests();
 std::unique_ptr<QObject> createPreSchedulerTests();
+std::unique_ptr<QObject> createReliabilityTests();
 std::unique_ptr<QObject> createScheduleSavingTests();
