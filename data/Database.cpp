@@ -61,6 +61,12 @@ int sqliteCode(const QSqlError& error)
     return ok ? code & 0xff : -1;
 }
 
+QString textOfUtf8(const QByteArray& utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 QString quoteName(const QString& name)
 {
     QString quoted = name;
@@ -448,9 +454,10 @@ void Database::runOnServer(const QString& sql, const QVariant* values, qsizetype
                 QSqlQuery& query = serverStatement(sql);
                 for (qsizetype i = 0; i < count; ++i) {
                     const QVariant& value = values[i];
-                    // The driver would send bytes as binary data; here they are text.
+                    // The driver would send bytes as binary data; here they are text, and never NULL, as SQLite
+                    // binds them: a saved row holding NULL would never match itself and be appended again.
                     query.bindValue(int(i), value.metaType().id() == QMetaType::QByteArray
-                                                ? QVariant(QString::fromUtf8(value.toByteArray()))
+                                                ? QVariant(textOfUtf8(value.toByteArray()))
                                                 : value);
                 }
                 finish(query, query.exec());

@@ -13,5 +13,7 @@ int main(int argc, char** argv)
     const auto saving = createScheduleSavingTests();
     const auto dailyView = createDailyViewTests();
     const auto equivalence = createEquivalenceTests();
-    return runTestObjects(argc, argv, {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get()});
+    const auto reliability = createReliabilityTests();
+    return runTestObjects(argc, argv,
+                          {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get(), reliability.get()});
 }

@@ -5,5 +5,6 @@
 
 std::unique_ptr<QObject> createDailyViewTests();
 std::unique_ptr<QObject> createPreSchedulerTests();
+std::unique_ptr<QObject> createReliabilityTests();
 std::unique_ptr<QObject> createScheduleSavingTests();
 std::unique_ptr<QObject> createEquivalenceTests();

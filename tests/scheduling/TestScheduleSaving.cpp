@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
+#include "SaveWorkers.h"
 #include "ScheduleSaving.h"
 #include "SmallDisk.h"
 #include "SchedulingTests.h"
@@ -48,32 +49,6 @@ void load(TestDatabases& db, const Rows& daily, const Rows& preSchedule)
         db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
     for (const auto& r : preSchedule)
         db.addSchedule(r.at(0), r.at(1), r.at(2), r.at(3));
-}
-
-// A distinct pre-schedule row for each number, spread over members, kinds and dates.
-QStringList workerRow(int i)
-{
-    return {QStringLiteral("m%1").arg(i % 5), QStringLiteral("E%1").arg(i), i % 2 ? "W" : "M",
-            QDate(2011, 5, 1).addDays(i % 60).toString("yyyy/MM/dd")};
-}
-
-// Another desktop's local database holding its own pre-schedule, the rows in the order given.
-void createLocalDb(const QString& path, const QList<int>& rows)
-{
-    Database local(sqliteAlias("Local_DB", path, true));
-    local.execute("BEGIN");
-    for (int i : rows) {
-        const QStringList r = workerRow(i);
-        local.execute("INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) VALUES (?, ?, ?, ?)",
-                      {r.at(0), r.at(1), r.at(2), r.at(3)});
-    }
-    local.execute("COMMIT");
-}
-
-int preScheduleCount(const QString& localPath)
-{
-    Database local(sqliteAlias("Local_DB", localPath));
-    return local.select("SELECT COUNT(*) FROM Check_Schedule", {}).rows.at(0).at(0).toInt();
 }
 } // namespace
 
@@ -306,8 +281,8 @@ private slots:
             rowsA << i;
             rowsB << (i < 150 ? i : i + 150);
         }
-        createLocalDb(localA, rowsA);
-        createLocalDb(localB, rowsB);
+        writePreSchedule(localA, rowsA);
+        writePreSchedule(localB, rowsB);
         const QString iniA = db.configurationFileFor(localA, 10000);
         const QString iniB = db.configurationFileFor(localB, 10000);
 
@@ -316,33 +291,24 @@ private slots:
         shared.lockFor("saving the pre-schedule");
         QProcess a;
         QProcess b;
-        a.start(SAVE_WORKER, {iniA});
-        b.start(SAVE_WORKER, {iniB});
+        startSaveWorker(a, iniA);
+        startSaveWorker(b, iniB);
         QVERIFY(a.waitForStarted());
         QVERIFY(b.waitForStarted());
         QVERIFY2(!a.waitForFinished(300), a.readAllStandardError().constData());
         QVERIFY2(!b.waitForFinished(50), b.readAllStandardError().constData());
         shared.rollback();
 
-        QVERIFY(a.waitForFinished(20000));
-        QVERIFY(b.waitForFinished(20000));
-        QCOMPARE(a.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(b.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
-        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
-        bool countsRead = false;
-        const int appendedA = a.readAllStandardOutput().trimmed().toInt(&countsRead);
-        QVERIFY(countsRead);
-        const int appendedB = b.readAllStandardOutput().trimmed().toInt(&countsRead);
-        QVERIFY(countsRead);
+        const WorkerOutcome savedA = outcomeOf(a);
+        const WorkerOutcome savedB = outcomeOf(b);
+        QVERIFY2(savedA.succeeded(), qPrintable(savedA.error));
+        QVERIFY2(savedB.succeeded(), qPrintable(savedB.error));
 
-        QStringList expected;
-        for (int i = 0; i < 450; ++i) {
-            const QStringList r = workerRow(i);
-            expected << entry(r.at(0), r.at(1), r.at(2), r.at(3));
-        }
-        QCOMPARE(sorted(db.dailyRows()), sorted(expected));
-        QCOMPARE(appendedA + appendedB, 450 - 20);
+        QList<int> all;
+        for (int i = 0; i < 450; ++i)
+            all << i;
+        QCOMPARE(sorted(db.dailyRows()), sorted(workerEntries(all)));
+        QCOMPARE(*savedA.appended + *savedB.appended, 450 - 20);
         QCOMPARE(preScheduleCount(localA), 0);
         QCOMPARE(preScheduleCount(localB), 0);
     }

@@ -75,14 +75,29 @@ TestDatabases::TestDatabases()
     if (!m_dir.isValid())
         qFatal("cannot create a temporary folder");
     if (onPostgresql()) {
-        m_schema = nextSchema();
-        Database& server = serverAdministrator();
-        server.execute(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
-        server.execute(QStringLiteral("SET search_path = %1").arg(m_schema));
-        for (const auto& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.postgresql.sql")))
-            server.execute(sql);
-        server.execute(QStringLiteral("SET search_path = public"));
+        m_server = testServerAlias(QStringLiteral("standard1"), {});
+        createSchema();
     }
+}
+
+TestDatabases::TestDatabases(const AliasConfig& server)
+    : m_server(server)
+{
+    if (!m_dir.isValid())
+        qFatal("cannot create a temporary folder");
+    m_ownAdministrator = std::make_unique<Database>(server);
+    createSchema();
+}
+
+void TestDatabases::createSchema()
+{
+    m_schema = nextSchema();
+    Database& server = administrator();
+    server.execute(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+    server.execute(QStringLiteral("SET search_path = %1").arg(m_schema));
+    for (const auto& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.postgresql.sql")))
+        server.execute(sql);
+    server.execute(QStringLiteral("SET search_path = public"));
 }
 
 TestDatabases::~TestDatabases()
@@ -91,14 +106,21 @@ TestDatabases::~TestDatabases()
     m_shared.reset();
     m_local.reset();
     if (!m_schema.isEmpty())
-        serverAdministrator().execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
+        administrator().execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
+}
+
+Database& TestDatabases::administrator()
+{
+    return m_ownAdministrator ? *m_ownAdministrator : serverAdministrator();
 }
 
 DatabaseAliases TestDatabases::aliases() const
 {
     DatabaseAliases aliases = AliasResolver::embeddedDefault(m_dir.path());
-    if (!m_schema.isEmpty())
-        aliases.standard1 = testServerAlias(QStringLiteral("standard1"), m_schema);
+    if (m_server) {
+        aliases.standard1 = *m_server;
+        aliases.standard1.schema = m_schema;
+    }
     return aliases;
 }
 
@@ -216,6 +238,15 @@ void TestDatabases::addSchedule(const QString& member, const QString& equipment,
     local().execute(
         QStringLiteral("INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) VALUES (?, ?, ?, ?)"),
         {member, equipment, kind, dateText});
+}
+
+bool TestDatabases::terminateServerProcess(qint64 pid)
+{
+    const auto ended = administrator().select(
+        QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE pid = ? AND "
+                       "application_name = 'inspection-planner' AND datname = current_database()"),
+        {pid});
+    return ended.rows.size() == 1 && ended.rows.first().first().toBool();
 }
 
 void TestDatabases::inOneTransaction(const std::function<void()>& writes)

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The engine behind "standard1" in this test run: PLANNER_TEST_BACKEND=postgresql runs the tests on the server the
 // test command started (named by the PLANNER_TEST_PG_* variables); anything else runs them on SQLite.
@@ -32,6 +33,8 @@ class TestDatabases
 {
 public:
     TestDatabases();
+    // The shared database in a schema of its own on another server, reached as its administrator (OwnTestServer).
+    explicit TestDatabases(const AliasConfig& server);
     ~TestDatabases();
 
     QString folder() const { return m_dir.path(); }
@@ -59,6 +62,10 @@ public:
     void addDaily(const QString& member, const QString& equipment, const QString& kind, const QString& dateText);
     void addSchedule(const QString& member, const QString& equipment, const QString& kind, const QString& dateText);
 
+    // Ends a server process of the shared database from the administrator's connection, as an operator or a broken
+    // network would, and waits until it is gone. Returns whether there was such a process of this database.
+    bool terminateServerProcess(qint64 pid);
+
     // Runs many fixture writes as one commit on the shared database, so large fixtures stay fast.
     void inOneTransaction(const std::function<void()>& writes);
 
@@ -67,7 +74,12 @@ public:
     QStringList dailyRows();
 
 private:
+    void createSchema();
+    Database& administrator();
+
     QTemporaryDir m_dir;
+    std::optional<AliasConfig> m_server;          // the administrator's connection, on PostgreSQL
+    std::unique_ptr<Database> m_ownAdministrator; // on a server other than the test command's
     QString m_schema;
     std::unique_ptr<Database> m_shared;
     std::unique_ptr<Database> m_local;
