@@ -5,7 +5,7 @@
 #include "OwnTestServer.h"
 #include "PreScheduler.h"
 #include "RecordedResults.h"
-#include "SaveWorkers.h"
+#include "DesktopWorkers.h"
 #include "ScheduleSaving.h"
 #include "SchedulingTests.h"
 #include "TestDatabases.h"
@@ -235,7 +235,7 @@ private slots:
         for (const auto& worker : workers) {
             const WorkerOutcome outcome = outcomeOf(*worker);
             QVERIFY2(outcome.succeeded(), qPrintable(outcome.error));
-            appended += *outcome.appended;
+            appended += *outcome.rows;
         }
         const QList<int> all(expected.cbegin(), expected.cend());
         QCOMPARE(sorted(db.dailyRows()), sorted(workerEntries(all)));
@@ -278,7 +278,7 @@ private slots:
         const WorkerOutcome whole = save();
         const int saveMs = int(timer.elapsed());
         QVERIFY2(whole.succeeded(), qPrintable(whole.error));
-        QCOMPARE(*whole.appended, appendedBySaving);
+        QCOMPARE(*whole.rows, appendedBySaving);
 
         QRandomGenerator random(kSeed);
         for (int run = 0; run < kRuns; ++run) {
@@ -314,11 +314,87 @@ private slots:
 
             const WorkerOutcome again = save();
             QVERIFY2(again.succeeded(), (at + ": " + again.error.toUtf8()).constData());
-            QVERIFY2(*again.appended == (committed ? 0 : appendedBySaving), at.constData());
+            QVERIFY2(*again.rows == (committed ? 0 : appendedBySaving), at.constData());
             const QStringList afterwards = db.dailyRows();
             QVERIFY2(afterwards.size() == saved.size() && setOf(afterwards) == saved, at.constData());
             QVERIFY2(preScheduleCount(local) == 0, at.constData());
         }
+    }
+
+    // Pre-scheduling is killed at moments spread over a run: the local file keeps either the previous pre-schedule
+    // or the whole new one, never a part, and both files stay sound; a fresh run then writes the whole new one.
+    void aPreSchedulingKilledAtAnyMomentLeavesTheOldOrTheNewPreSchedule()
+    {
+        constexpr int kRuns = 20;
+        constexpr quint32 kSeed = 20110501;
+        constexpr int kResponsibilities = 1500;
+        TestDatabases db;
+        Database& shared = db.shared();
+        const QString local = db.folder() + "/killed.db";
+        const QString configuration = db.configurationFileFor(local, kDesktopBusyTimeoutMs);
+        db.inOneTransaction([&] {
+            for (int i = 0; i < kResponsibilities; ++i) {
+                const QString member = QStringLiteral("m%1").arg(i % 40);
+                const QString equipment = QStringLiteral("E%1").arg(i);
+                const QString kind = i % 3 ? "W" : "D";
+                db.addResponsibility(member, equipment, kind, i % 3 ? 7 : 1);
+                db.addResult(member, equipment, kind, QDate(2011, 4, 1).addDays(i % 28).toString("yyyy-MM-dd"));
+            }
+        });
+        const QList<int> previous = numbers(0, 100);
+        const QSet<QString> old = setOf(workerEntries(previous));
+        const auto run = [&] {
+            QProcess worker;
+            startPreScheduleWorker(worker, configuration, "2011/05/01", "2011/12/31");
+            return outcomeOf(worker);
+        };
+
+        writePreSchedule(local, previous);
+        QElapsedTimer timer;
+        timer.start();
+        const WorkerOutcome whole = run();
+        const int runMs = int(timer.elapsed());
+        QVERIFY2(whole.succeeded(), qPrintable(whole.error));
+        const QStringList newRows = preScheduleRows(local);
+        const QSet<QString> fresh = setOf(newRows);
+        QCOMPARE(newRows.size(), *whole.rows);
+        QCOMPARE(fresh.size(), newRows.size());
+        const QStringList daily = db.dailyRows();
+
+        QRandomGenerator random(kSeed);
+        int killedBeforeTheCommit = 0;
+        for (int i = 0; i < kRuns; ++i) {
+            writePreSchedule(local, previous);
+            const int delayMs = int(random.bounded(runMs + 1));
+            const QByteArray at = QStringLiteral("run %1, killed after %2 ms").arg(i).arg(delayMs).toUtf8();
+            QProcess worker;
+            startPreScheduleWorker(worker, configuration, "2011/05/01", "2011/12/31");
+            QVERIFY2(worker.waitForStarted(), at.constData());
+            if (!worker.waitForFinished(delayMs))
+                worker.kill();
+            QVERIFY2(worker.state() == QProcess::NotRunning || worker.waitForFinished(60000), at.constData());
+            if (worker.exitStatus() == QProcess::NormalExit)
+                QVERIFY2(worker.exitCode() == 0, (at + ": " + worker.readAllStandardError()).constData());
+
+            const QStringList held = preScheduleRows(local);
+            QVERIFY2(setOf(held) == old || (held.size() == fresh.size() && setOf(held) == fresh),
+                     (at + ": the pre-schedule holds " + QByteArray::number(held.size()) + " rows").constData());
+            killedBeforeTheCommit += setOf(held) == old;
+            {
+                Database localFile(sqliteAlias("Local_DB", local));
+                QVERIFY2(integrityOf(localFile) == "ok", at.constData());
+            }
+            if (!onPostgresql())
+                QVERIFY2(integrityOf(shared) == "ok", at.constData());
+            QVERIFY2(db.dailyRows() == daily, at.constData());
+
+            const WorkerOutcome again = run();
+            QVERIFY2(again.succeeded(), (at + ": " + again.error.toUtf8()).constData());
+            QVERIFY2(setOf(preScheduleRows(local)) == fresh, at.constData());
+        }
+        qInfo("pre-scheduling ran %d ms; %d of %d runs were killed before their commit", runMs, killedBeforeTheCommit,
+              kRuns);
+        QVERIFY(killedBeforeTheCommit > 0);
     }
 
     // The server process of the save's connection ends (an operator's pg_terminate_backend, a server crash) at a

@@ -3,7 +3,7 @@
 #include "Database.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
-#include "SaveWorkers.h"
+#include "DesktopWorkers.h"
 #include "ScheduleSaving.h"
 #include "SmallDisk.h"
 #include "SchedulingTests.h"
@@ -308,7 +308,7 @@ private slots:
         for (int i = 0; i < 450; ++i)
             all << i;
         QCOMPARE(sorted(db.dailyRows()), sorted(workerEntries(all)));
-        QCOMPARE(*savedA.appended + *savedB.appended, 450 - 20);
+        QCOMPARE(*savedA.rows + *savedB.rows, 450 - 20);
         QCOMPARE(preScheduleCount(localA), 0);
         QCOMPARE(preScheduleCount(localB), 0);
     }

@@ -1,4 +1,4 @@
-#include "SaveWorkers.h"
+#include "DesktopWorkers.h"
 
 #include "Database.h"
 #include "TestDatabases.h"
@@ -44,24 +44,40 @@ int preScheduleCount(const QString& localPath)
     return local.select("SELECT COUNT(*) FROM Check_Schedule", {}).rows.at(0).at(0).toInt();
 }
 
+QStringList preScheduleRows(const QString& localPath)
+{
+    Database local(sqliteAlias("Local_DB", localPath));
+    QStringList rows;
+    for (const auto& row :
+         local.select("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule", {}).rows)
+        rows << entry(row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), row.at(3).toString());
+    return rows;
+}
+
 void startSaveWorker(QProcess& worker, const QString& configurationFile)
 {
-    worker.start(SAVE_WORKER, {configurationFile});
+    worker.start(DESKTOP_WORKER, {configurationFile, QStringLiteral("save")});
+}
+
+void startPreScheduleWorker(QProcess& worker, const QString& configurationFile, const QString& from,
+                            const QString& to)
+{
+    worker.start(DESKTOP_WORKER, {configurationFile, QStringLiteral("pre-schedule"), from, to});
 }
 
 WorkerOutcome outcomeOf(QProcess& worker)
 {
     WorkerOutcome outcome;
     if (!worker.waitForFinished(kWorkerTimeoutMs)) {
-        outcome.error = QStringLiteral("the save-worker did not end: %1").arg(worker.errorString());
+        outcome.error = QStringLiteral("the desktop-worker did not end: %1").arg(worker.errorString());
         return outcome;
     }
     outcome.exitedNormally = worker.exitStatus() == QProcess::NormalExit;
     outcome.exitCode = worker.exitCode();
     outcome.error = QString::fromUtf8(worker.readAllStandardError());
     bool read = false;
-    const int appended = worker.readAllStandardOutput().trimmed().toInt(&read);
+    const int rows = worker.readAllStandardOutput().trimmed().toInt(&read);
     if (read)
-        outcome.appended = appended;
+        outcome.rows = rows;
     return outcome;
 }

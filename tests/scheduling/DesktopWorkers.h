@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-// Other desktops saving their pre-schedules in processes of their own (the save-worker), each with its own local
+// Other desktops saving or pre-scheduling in processes of their own (the desktop-worker), each with its own local
 // database file.
 
 // A distinct pre-schedule row for each number, spread over members, kinds and dates: {member, equipment, kind, date}.
@@ -15,19 +15,24 @@ QStringList workerEntries(const QList<int>& rows);
 // Makes a desktop's local database hold exactly these pre-schedule rows, in the order given.
 void writePreSchedule(const QString& localPath, const QList<int>& rows);
 int preScheduleCount(const QString& localPath);
+// The pre-schedule's rows as TestDatabases shows rows.
+QStringList preScheduleRows(const QString& localPath);
 
-// Starts a save-worker on a desktop's configuration file.
+// Starts a desktop-worker on a desktop's configuration file, saving its pre-schedule or pre-scheduling every
+// responsibility between two date texts.
 void startSaveWorker(QProcess& worker, const QString& configurationFile);
+void startPreScheduleWorker(QProcess& worker, const QString& configurationFile, const QString& from,
+                            const QString& to);
 
-// How a save-worker ended.
+// How a desktop-worker ended.
 struct WorkerOutcome
 {
     bool exitedNormally = false;
     int exitCode = -1;
-    std::optional<int> appended; // what it said it appended
+    std::optional<int> rows; // what it said it appended or wrote
     QString error;               // what it said went wrong
 
-    bool succeeded() const { return exitedNormally && exitCode == 0 && appended.has_value(); }
+    bool succeeded() const { return exitedNormally && exitCode == 0 && rows.has_value(); }
 };
-// Waits for a save-worker to end by itself, with a generous timeout.
+// Waits for a desktop-worker to end by itself, with a generous timeout.
 WorkerOutcome outcomeOf(QProcess& worker);
