@@ -54,7 +54,7 @@ void DataSource::keepRow(qint64 key, QVariantList values) const
     m_held.insert(key, std::move(values));
 }
 
-void DataSource::readPageOf(int row) const
+void DataSource::readPageOf(int row, OnFailure onFailure) const
 {
     const qsizetype first = row / kPageRows * kPageRows;
     const qsizetype last = std::min(first + kPageRows, m_keys.size());
@@ -71,6 +71,8 @@ void DataSource::readPageOf(int row) const
         for (const qint64 key : page)
             keepRow(key, read.rows.value(key)); // a row deleted meanwhile by another user reads as empty
     } catch (const DataError& error) {
+        if (onFailure == OnFailure::Throw)
+            throw;
         for (const qint64 key : page)
             keepRow(key, {});
         reportLater(error.message());
@@ -95,6 +97,23 @@ const QVariantList* DataSource::rowValues(int row) const
         readPageOf(row);
     const auto found = m_held.constFind(key);
     return found == m_held.cend() || found->isEmpty() ? nullptr : &*found;
+}
+
+bool DataSource::readRow(int row) const
+{
+    if (m_stale)
+        readRows(OnFailure::Throw);
+    if (row == m_editRow)
+        return true;
+    if (row < 0 || row >= m_keys.size())
+        return false;
+    const qint64 key = m_keys.at(row);
+    // A row held empty may be one whose read failed earlier: read it again.
+    if (const auto held = m_held.constFind(key); held != m_held.cend() && held->isEmpty())
+        m_held.remove(key);
+    if (!m_held.contains(key))
+        readPageOf(row, OnFailure::Throw);
+    return !m_held.value(key).isEmpty();
 }
 
 QString DataSource::fieldText(int row, const QString& field) const
@@ -308,7 +327,7 @@ void DataSource::reload()
     endResetModel();
 }
 
-void DataSource::readRows() const
+void DataSource::readRows(OnFailure onFailure) const
 {
     m_stale = false;
     try {
@@ -334,6 +353,10 @@ void DataSource::readRows() const
     } catch (const DataError& error) {
         m_keys.clear();
         m_held.clear();
+        if (onFailure == OnFailure::Throw) {
+            m_stale = true;
+            throw;
+        }
         reportLater(error.message());
     }
 }

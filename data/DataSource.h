@@ -63,6 +63,10 @@ public:
     QString fieldText(int row, const QString& field) const;
     // The value of an extra expression for a row; null when unknown (a new or edited row, or a failed read).
     QVariant extraValue(int row, int extra) const;
+    // For readers of every row in order (printing, export), which must stop at a failure rather than pass rows
+    // over: reads the view and the page of a row as the grid does, but throws DataError where the grid's reads
+    // report the failure later. False for a row deleted meanwhile by another user.
+    bool readRow(int row) const;
 
     // How many rows' values are held at most, whatever the size of the view, and how many are held now.
     static constexpr int kMaxHeldRows = 4096;
@@ -72,12 +76,18 @@ signals:
     void errorOccurred(const QString& message);
 
 private:
+    enum class OnFailure
+    {
+        ReportLater,
+        Throw,
+    };
+
     void reload();
-    void readRows() const;
+    void readRows(OnFailure onFailure = OnFailure::ReportLater) const;
     void reportLater(const QString& message) const;
     // The values of a row, reading its page when it is not held; nullptr when it cannot be read.
     const QVariantList* rowValues(int row) const;
-    void readPageOf(int row) const;
+    void readPageOf(int row, OnFailure onFailure = OnFailure::ReportLater) const;
     void keepRow(qint64 key, QVariantList values) const;
     qsizetype columnIndex(const QString& field) const;
     void endEdit();

@@ -16,6 +16,24 @@ TableFilter dailyFilter(const Selection& selection, const QString& startText, co
     return filter;
 }
 
+std::optional<DailyQuery> dailyQueryOf(const TableFilter& filter)
+{
+    if (filter.size() < 2)
+        return std::nullopt;
+    DailyQuery query{{}, filter.at(0).value, filter.at(1).value};
+    for (const FilterCondition& condition : filter.mid(2)) {
+        if (condition.field == QLatin1String("Daily_MEMBER"))
+            query.selection.member = condition.value;
+        else if (condition.field == QLatin1String("Daily_EQMT"))
+            query.selection.equipment = condition.value;
+        else if (condition.field == QLatin1String("Daily_ITEM"))
+            query.selection.kind = condition.value;
+    }
+    if (dailyFilter(query.selection, query.startText, query.endText) != filter)
+        return std::nullopt;
+    return query;
+}
+
 void applyDailyFilter(DataModule& data, const Selection& selection, const QString& startText, const QString& endText)
 {
     data.DataSource6.post();

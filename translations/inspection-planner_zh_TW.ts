@@ -59,6 +59,48 @@
     </message>
 </context>
 <context>
+    <name>GridActions</name>
+    <message>
+        <source>Preparing the printout…</source>
+        <translation>準備列印…</translation>
+    </message>
+    <message>
+        <source>Printing was stopped before the preview; nothing was printed.</source>
+        <translation>列印在預覽前已停止，沒有列印任何資料。</translation>
+    </message>
+    <message>
+        <source>Printing…</source>
+        <translation>列印中…</translation>
+    </message>
+    <message>
+        <source>Printing was stopped; the printout is incomplete.</source>
+        <translation>列印已停止，印出的內容並不完整。</translation>
+    </message>
+    <message>
+        <source>Exporting…</source>
+        <translation>匯出中…</translation>
+    </message>
+    <message>
+        <source>The export was stopped; no file was written.</source>
+        <translation>匯出已停止，沒有寫入任何檔案。</translation>
+    </message>
+    <message>
+        <source>The row in edit was not stored, so nothing was printed or exported; it stays in edit until it is stored or undone with Escape.</source>
+        <translation>編輯中的這一列沒有存入，所以沒有列印或匯出任何資料；它會保持編輯狀態，直到存入或按 Esc 取消。</translation>
+    </message>
+    <message>
+        <source>The view was not exported; the file was not written or changed.</source>
+        <translation>沒有匯出資料，檔案沒有寫入也沒有變更。</translation>
+    </message>
+</context>
+<context>
+    <name>GridPrinter</name>
+    <message>
+        <source>Nothing was printed: the printer or the file to print to could not be opened.</source>
+        <translation>沒有列印任何資料：無法開啟印表機或要列印到的檔案。</translation>
+    </message>
+</context>
+<context>
     <name>LocalDatabaseGuard</name>
     <message>
         <source>The local database and the shared database are the same file, %1; give the local database a file of its own.</source>

@@ -7,12 +7,14 @@
 #include "DateText.h"
 #include "Dialogs.h"
 #include "Fonts.h"
+#include "GridActions.h"
 #include "GridCellDelegate.h"
 #include "LongWorkProgress.h"
 #include "LookupList.h"
 #include "MonthCalendar.h"
 #include "PreScheduler.h"
 #include "RecordedResults.h"
+#include "RowColours.h"
 #include "ScheduleSaving.h"
 #include "WaitIndicator.h"
 
@@ -213,6 +215,9 @@ void TForm1::bindGrids()
     m_data->DataSource6.setExtraExpressions(
         [this] { return QStringList{m_recordedResults->doneExpression(m_data->Table6)}; });
     connect(&m_data->DataSource6, &QAbstractItemModel::modelReset, this, [this] { m_recordedResults->forget(); });
+
+    GridActions::attachToPreSchedule(DBGrid1);
+    GridActions::attachToDailySchedule(DBGrid2, m_data->Table3);
 }
 
 void TForm1::arrangeTabOrder()
@@ -341,13 +346,5 @@ void TForm1::applyDailyFilter()
 
 std::optional<QColor> TForm1::DBGrid2DrawColumnCell(const QModelIndex& cell)
 {
-    switch (m_recordedResults->stateOfRow(m_data->DataSource6, cell.row())) {
-    case DailyRowState::Ordinary:
-        return std::nullopt;
-    case DailyRowState::Planned:
-        return Fonts::kBlue;
-    case DailyRowState::Done:
-        return QColor(255, 0, 0);
-    }
-    return std::nullopt;
+    return fontColourOf(m_recordedResults->stateOfRow(m_data->DataSource6, cell.row()));
 }

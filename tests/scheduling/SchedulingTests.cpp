@@ -14,6 +14,8 @@ int main(int argc, char** argv)
     const auto dailyView = createDailyViewTests();
     const auto equivalence = createEquivalenceTests();
     const auto reliability = createReliabilityTests();
+    const auto viewExport = createViewExportTests();
     return runTestObjects(argc, argv,
-                          {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get(), reliability.get()});
+                          {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get(), reliability.get(),
+                           viewExport.get()});
 }

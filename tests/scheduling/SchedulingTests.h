@@ -8,3 +8,4 @@ std::unique_ptr<QObject> createPreSchedulerTests();
 std::unique_ptr<QObject> createReliabilityTests();
 std::unique_ptr<QObject> createScheduleSavingTests();
 std::unique_ptr<QObject> createEquivalenceTests();
+std::unique_ptr<QObject> createViewExportTests();

@@ -112,6 +112,47 @@ private slots:
         QCOMPARE(modelRows(view), expected);
     }
 
+    // A printout's title tells the query from the view's filter, whatever the planner typed since.
+    void theQueryIsToldFromItsFilter_data()
+    {
+        QTest::addColumn<QStringList>("selection");
+        QTest::newRow("no selection") << QStringList{"", "", ""};
+        QTest::newRow("a member") << QStringList{"m1", "", ""};
+        QTest::newRow("an equipment") << QStringList{"", "鍋爐01", ""};
+        QTest::newRow("a kind") << QStringList{"", "", "週檢"};
+        QTest::newRow("all three, one with a quote") << QStringList{"O'Brien", "E1", "W"};
+    }
+    void theQueryIsToldFromItsFilter()
+    {
+        QFETCH(QStringList, selection);
+        const Selection chosen{selection.at(0), selection.at(1), selection.at(2)};
+        const auto query = dailyQueryOf(dailyFilter(chosen, "2011/05/01", "2011/05/31"));
+        QVERIFY(query);
+        QCOMPARE((QStringList{query->selection.member, query->selection.equipment, query->selection.kind}),
+                 selection);
+        QCOMPARE(query->startText, QString("2011/05/01"));
+        QCOMPARE(query->endText, QString("2011/05/31"));
+    }
+
+    void anotherFilterTellsNoQuery_data()
+    {
+        using Comparison = FilterCondition::Comparison;
+        QTest::addColumn<TableFilter>("filter");
+        const FilterCondition from{"Daily_DATE", Comparison::AtLeast, "2011/05/01"};
+        const FilterCondition to{"Daily_DATE", Comparison::AtMost, "2011/05/31"};
+        QTest::newRow("none") << TableFilter{};
+        QTest::newRow("a start alone") << TableFilter{from};
+        QTest::newRow("the range turned round") << TableFilter{to, from};
+        QTest::newRow("another field") << TableFilter{from, to, {"Results_MEMBER", Comparison::Equal, "m1"}};
+        QTest::newRow("a member twice") << TableFilter{from, to, {"Daily_MEMBER", Comparison::Equal, "m1"},
+                                                       {"Daily_MEMBER", Comparison::Equal, "m2"}};
+    }
+    void anotherFilterTellsNoQuery()
+    {
+        QFETCH(TableFilter, filter);
+        QVERIFY(!dailyQueryOf(filter));
+    }
+
     // The view shows m1's rows of May; the edit is left pending on its first row or on a new row (row -1).
     void aPendingEditIsSettledBeforeTheRefresh_data()
     {

@@ -15,6 +15,8 @@ int main(int argc, char** argv)
     const auto commands = createCommandTests();
     const auto dailyGrid = createDailyGridTests();
     const auto translations = createTranslationTests();
+    const auto printExport = createPrintExportTests();
     return runTestObjects(argc, argv,
-                          {layout.get(), startUp.get(), commands.get(), dailyGrid.get(), translations.get()});
+                          {layout.get(), startUp.get(), commands.get(), dailyGrid.get(), translations.get(),
+                           printExport.get()});
 }

@@ -8,3 +8,4 @@ std::unique_ptr<QObject> createStartUpTests();
 std::unique_ptr<QObject> createCommandTests();
 std::unique_ptr<QObject> createDailyGridTests();
 std::unique_ptr<QObject> createTranslationTests();
+std::unique_ptr<QObject> createPrintExportTests();

@@ -1,0 +1,78 @@
+#include "ViewRows.h"
+
+#include "DataSource.h"
+
+namespace {
+QString stateText(DailyRowState state)
+{
+    switch (state) {
+    case DailyRowState::Ordinary:
+        return {};
+    case DailyRowState::Planned:
+        return QStringLiteral("預定");
+    case DailyRowState::Done:
+        return QStringLiteral("完成");
+    }
+    return {};
+}
+} // namespace
+
+int dateColumnOf(const DataSource& view)
+{
+    const auto& columns = view.columns();
+    // Every table names its date field <prefix>_DATE.
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).field.endsWith(QLatin1String("_DATE"), Qt::CaseInsensitive))
+            return int(i);
+    }
+    return -1;
+}
+
+ViewReader::ViewReader(const DataSource& view, Table* results)
+    : m_view(view)
+{
+    if (results)
+        m_results.emplace(*results);
+}
+
+QStringList ViewReader::titles() const
+{
+    QStringList titles;
+    for (const auto& column : m_view.columns())
+        titles << column.title;
+    if (m_results)
+        titles << QStringLiteral("狀態");
+    return titles;
+}
+
+int ViewReader::rowCount()
+{
+    // Reading the first row reads the view's keys, failing where a count alone would report later.
+    if (!m_keysRead) {
+        m_view.readRow(0);
+        m_keysRead = true;
+    }
+    return m_view.rowCount();
+}
+
+std::optional<ViewRow> ViewReader::row(int index)
+{
+    if (!m_view.readRow(index))
+        return std::nullopt;
+    ViewRow row;
+    for (const auto& column : m_view.columns())
+        row.texts << m_view.fieldText(index, column.field);
+    if (m_results) {
+        row.state = m_results->stateOfRow(m_view, index);
+        row.texts << stateText(row.state);
+    }
+    return row;
+}
+
+std::optional<QString> ViewReader::dateText(int index)
+{
+    const int column = dateColumnOf(m_view);
+    if (!m_view.readRow(index))
+        return std::nullopt;
+    return column < 0 ? QString() : m_view.fieldText(index, m_view.columns().at(column).field);
+}
