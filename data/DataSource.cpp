@@ -332,11 +332,16 @@ void DataSource::readRows(OnFailure onFailure) const
     m_stale = false;
     try {
         if (m_listsAllRows && !m_columns.isEmpty()) {
+            // Only the fields the list shows: a lookup list of a large table is read whole.
+            QStringList fields;
+            for (const Column& column : m_columns)
+                fields << column.field;
             std::shared_ptr<const QStringList> columns;
-            const QList<QVariantList> rows = m_table.rowsOrderedBy(m_columns.first().field, &columns);
+            const QList<QVariantList> rows = m_table.rowsOrderedBy(fields, &columns);
             m_tableColumns = columns;
             m_fieldCount = int(columns->size());
             m_keys.reserve(rows.size());
+            m_held.reserve(rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i) {
                 m_keys << i;
                 m_held.insert(i, rows.at(i));

@@ -255,12 +255,17 @@ Table::KeyedRows Table::rowsWithKeys(const QList<qint64>& keys, const QStringLis
     return result;
 }
 
-QList<QVariantList> Table::rowsOrderedBy(const QString& field, std::shared_ptr<const QStringList>* columns)
+QList<QVariantList> Table::rowsOrderedBy(const QStringList& fields, std::shared_ptr<const QStringList>* columns)
 {
+    QStringList selected;
+    for (const QString& field : fields)
+        selected << quoted(field);
     QVariantList values;
     const QString where = whereClause(values);
-    ResultSet result = m_database.select(
-        QStringLiteral("SELECT * FROM %1%2 ORDER BY %3").arg(quotedName(), where, quoted(field)), values);
+    ResultSet result = m_database.select(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                                             .arg(selected.join(QLatin1String(", ")), quotedName(), where,
+                                                  selected.first()),
+                                         values);
     if (columns)
         *columns = result.columns;
     return std::move(result.rows);

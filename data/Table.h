@@ -53,8 +53,9 @@ public:
         QHash<qint64, QVariantList> rows;
     };
     KeyedRows rowsWithKeys(const QList<qint64>& keys, const QStringList& extraExpressions = {});
-    // Every visible row ordered by one field, for lookup lists.
-    QList<QVariantList> rowsOrderedBy(const QString& field, std::shared_ptr<const QStringList>* columns = nullptr);
+    // Some fields of every visible row, ordered by the first of them, for lookup lists; columns names them as the
+    // engine does.
+    QList<QVariantList> rowsOrderedBy(const QStringList& fields, std::shared_ptr<const QStringList>* columns = nullptr);
     // How many rows pass the filter.
     int count();
 

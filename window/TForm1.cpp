@@ -20,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,15 @@ namespace {
 
 constexpr auto kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// A picture at its natural size from its top-left corner, as far as a control of this size shows it: the part
+// outside is never decoded, which saves start-up time.
+QPixmap visiblePart(const QString& path, const QSize& shown)
+{
+    QImageReader reader(path);
+    reader.setClipRect(QRect(QPoint(0, 0), shown).intersected(QRect(QPoint(0, 0), reader.size())));
+    return QPixmap::fromImage(reader.read());
+}
 
 // Should the platform never report the window active, the start-up work still runs once it is shown.
 constexpr int kActivationFallbackMs = 300;
@@ -132,7 +142,7 @@ void TForm1::createControls()
 
     // Back to front: later controls lie on top of earlier ones.
     Image1 = place(new QLabel(this), "Image1", QRect(0, 0, 641, 489));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/assets/background.jpg")));
+    Image1->setPixmap(visiblePart(QStringLiteral(":/assets/background.jpg"), Image1->size()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label4 = label("Label4", QRect(8, 16, 70, 13), QStringLiteral("人員帳號："));
     Label1 = label("Label1", QRect(184, 12, 70, 13), QStringLiteral("設備代號："));

@@ -201,11 +201,16 @@ private slots:
         QVERIFY(m_fixture->find<QTableView>("DBGrid2")->editTriggers() & QAbstractItemView::AnyKeyPressed);
     }
 
+    // Unscaled from its top-left corner, clipped to the control.
     void theBackgroundIsShownAtItsNaturalSize()
     {
         auto* image = m_fixture->find<QLabel>("Image1");
-        QCOMPARE(image->pixmap().size(), QSize(1024, 768));
+        const QImage picture(":/assets/background.jpg");
+        QCOMPARE(picture.size(), QSize(1024, 768));
         QVERIFY(!image->hasScaledContents());
+        QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        const QImage shown = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, picture.copy(QRect(QPoint(0, 0), image->size())).convertToFormat(QImage::Format_RGB32));
     }
 
     void theInputsAskForAnInputMethod()
