@@ -79,8 +79,12 @@ public:
     CsvImport::Report run(QIODevice& file, const CsvImport::Progress& progress)
     {
         std::optional<Transaction> transaction;
-        if (!m_options.dryRun)
+        // A large file adds to indexes in no order: a small page cache would spill and read pages back all along.
+        std::optional<Database::LargeCache> cache;
+        if (!m_options.dryRun) {
             transaction.emplace(m_db, Database::Access::Write, Transaction::Unfinished::RollBack);
+            cache.emplace(m_db);
+        }
         for (const auto& field : m_fields)
             m_db.quotedField(m_info.name, field); // fails at once on a table that lacks a field
         if (m_options.replace && !m_options.dryRun)

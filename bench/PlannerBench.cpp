@@ -6,16 +6,18 @@
 //   planner-bench --runs N             runs per pair (default 5)
 //   planner-bench --folder DIR         keeps the generated plant in DIR and uses it again next time
 //   planner-bench --only NAME[,NAME]   only some lines: prescheduling, saving, screen, scrolling, memory, startup,
-//                                      bigsave, server
+//                                      bigsave, import, server
 //
 // With the PLANNER_TEST_PG_* variables of scripts/test-postgresql set, the plant is also loaded onto that server
 // and pre-scheduling there is set beside SQLite, with the statements each output row costs.
 
 #include "BenchTiming.h"
+#include "CsvImport.h"
 #include "DailyFilter.h"
 #include "DataGrid.h"
 #include "DataModule.h"
 #include "DateText.h"
+#include "LimitImport.h"
 #include "LimitPlanner.h"
 #include "PlannerApplication.h"
 #include "PlantGenerator.h"
@@ -27,7 +29,9 @@
 #include "Transaction.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -297,19 +301,24 @@ QString probeConfiguration(const QString& folder, const QString& shared)
     return ini;
 }
 
-void gridMemory(const Plant& plant)
+// A shared file with the tables and no rows, made once beside the plant.
+QString emptySharedFile(const Plant& plant)
 {
     const QString emptyFolder = plant.folder + "/empty";
+    const QString path = emptyFolder + "/standard1.db";
     QDir().mkpath(emptyFolder);
-    const QString emptyIni = probeConfiguration(emptyFolder, emptyFolder + "/standard1.db");
-    if (!QFile::exists(emptyFolder + "/standard1.db")) {
-        {
-            SqliteConnection db((emptyFolder + "/standard1.db").toStdString(),
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            for (const QString& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.sql")))
-                db.execute(sql.toUtf8().constData());
-        }
+    if (!QFile::exists(path)) {
+        SqliteConnection db(path.toStdString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        for (const QString& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.sql")))
+            db.execute(sql.toUtf8().constData());
     }
+    return path;
+}
+
+void gridMemory(const Plant& plant)
+{
+    const QString emptyShared = emptySharedFile(plant);
+    const QString emptyIni = probeConfiguration(QFileInfo(emptyShared).path(), emptyShared);
     const long full = gridMemoryKilobytes(probeConfiguration(plant.folder, plant.shared));
     const long empty = gridMemoryKilobytes(emptyIni);
     addLine(QStringLiteral("Grid memory over the whole daily schedule, after Ctrl+End and the thumb through it"),
@@ -399,6 +408,110 @@ void savingAHundredYears(DataModule& data, const Plant& plant, int rows)
                 .arg(ms(longestGap)),
             ms(took), QStringLiteral("-"), QStringLiteral("+%1 MB resident").arg((highest - before) / 1024.0, 0, 'f', 1),
             QStringLiteral("streamed, progress shown"));
+}
+
+// The plant's results as another tool exports them: a CSV file, dates as date texts.
+QString writeResultsFile(const Plant& plant)
+{
+    const QString path = plant.folder + "/results.csv";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + path.toStdString());
+    file.write("Results_MEMBER,Results_EQMT,Results_ITEM,Results_DATE,Results_Workh\n");
+    SqliteConnection db(plant.shared.toStdString(), SQLITE_OPEN_READONLY);
+    SqliteStatement rows(db, "SELECT Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, Results_Workh "
+                             "FROM Check_Results");
+    QByteArray line;
+    while (rows.step()) {
+        line.clear();
+        for (int column = 0; column < 5; ++column) {
+            QByteArray value(rows.text(column).data(), qsizetype(rows.text(column).size()));
+            if (column == 3 && !value.isEmpty()) {
+                const std::optional<QDate> day = DateText::storedDay(QString::fromUtf8(value));
+                check(day.has_value(), QStringLiteral("import: a plant result dated %1").arg(QString::fromUtf8(value)));
+                value = DateText::format(day.value_or(QDate())).toUtf8();
+            }
+            check(!value.contains(',') && !value.contains('"') && !value.contains('\n'),
+                  QStringLiteral("import: a plant value the plain reader cannot read: %1").arg(QString::fromUtf8(value)));
+            line += value;
+            line += column < 4 ? ',' : '\n';
+        }
+        file.write(line);
+    }
+    return path;
+}
+
+// Every row of a shared file's results, in one digest.
+QByteArray resultsDigest(const QString& shared)
+{
+    SqliteConnection db(shared.toStdString(), SQLITE_OPEN_READONLY);
+    SqliteStatement rows(db, "SELECT quote(Results_MEMBER), quote(Results_EQMT), quote(Results_ITEM), "
+                             "quote(Results_DATE), quote(Results_Workh) FROM Check_Results ORDER BY rowid");
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (rows.step()) {
+        for (int column = 0; column < 5; ++column) {
+            hash.addData(QByteArrayView(rows.text(column).data(), qsizetype(rows.text(column).size())));
+            hash.addData("|");
+        }
+    }
+    return hash.result();
+}
+
+// inspection-planner-admin's import of the plant's results into an empty shared file, beside a plain program; with
+// the memory the import takes on top of what the process held before.
+void importingResults(const Plant& plant, const Options& options)
+{
+    const QString csv = writeResultsFile(plant);
+    const QString target = plant.folder + "/imported.db";
+    const auto emptyTarget = [&] {
+        QFile::remove(target);
+        QFile::copy(emptySharedFile(plant), target);
+    };
+    AliasConfig alias;
+    alias.alias = QStringLiteral("standard1");
+    alias.path = target;
+    long before = 0;
+    long highest = 0;
+    qint64 ours = 0;
+    int limit = 0;
+    const Pair pair = alternate(
+        options.runs,
+        [&] {
+            Database db(alias);
+            QFile file(csv);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("cannot read " + csv.toStdString());
+            before = BenchTiming::residentKilobytes();
+            highest = before;
+            const CsvImport::Report report =
+                CsvImport::run(db, *TableCatalog::find(QStringLiteral("Check_Results")), file, {},
+                               [&](qint64, qint64 rows) {
+                                   // Reading the process's memory costs more than a row: now and then.
+                                   if (rows % 4096 == 0)
+                                       highest = std::max(highest, BenchTiming::residentKilobytes());
+                               });
+            check(report.written, QStringLiteral("import: the file was not imported"));
+            ours = report.rows;
+        },
+        [&] { limit = limitImportResults(csv.toStdString(), target.toStdString()); }, emptyTarget);
+    check(ours == limit, QStringLiteral("import: %1 rows against %2").arg(ours).arg(limit));
+    emptyTarget();
+    limitImportResults(csv.toStdString(), target.toStdString());
+    const QByteArray limitRows = resultsDigest(target);
+    emptyTarget();
+    {
+        Database db(alias);
+        QFile file(csv);
+        file.open(QIODevice::ReadOnly);
+        CsvImport::run(db, *TableCatalog::find(QStringLiteral("Check_Results")), file, {});
+    }
+    check(resultsDigest(target) == limitRows, QStringLiteral("import: other rows than the limit's"));
+    addLine(QStringLiteral("Importing %1 results from CSV (%2 MB) into an empty shared file")
+                .arg(ours)
+                .arg(QFileInfo(csv).size() / 1048576.0, 0, 'f', 1),
+            ms(pair.ours), ms(pair.limit),
+            QStringLiteral("%1x, +%2 MB resident").arg(pair.ratio(), 0, 'f', 2).arg((highest - before) / 1024.0, 0, 'f', 1),
+            QStringLiteral("streamed"));
 }
 
 // The plant copied onto the test server named by PLANNER_TEST_PG_*, in a schema of its own, with the engines' own
@@ -559,6 +672,8 @@ int main(int argc, char** argv)
             startUp(plant, options);
         if (options.wants("bigsave"))
             savingAHundredYears(data, plant, small ? 36600 : 3660000);
+        if (options.wants("import"))
+            importingResults(plant, options);
         if (options.wants("server")) {
             if (qEnvironmentVariableIsEmpty("PLANNER_TEST_PG_HOST"))
                 std::printf("  (no PostgreSQL server: scripts/bench starts one for the server figures)\n");
