@@ -83,7 +83,7 @@ public:
         std::optional<Database::LargeCache> cache;
         if (!m_options.dryRun) {
             transaction.emplace(m_db, Database::Access::Write, Transaction::Unfinished::RollBack);
-            cache.emplace(m_db);
+            cache.emplace(m_db, CsvImport::kPageCacheKiB);
         }
         for (const auto& field : m_fields)
             m_db.quotedField(m_info.name, field); // fails at once on a table that lacks a field

@@ -46,6 +46,9 @@ struct Report
 };
 
 inline constexpr int kMaxProblems = 100;
+// The page cache an import keeps on SQLite, its one memory that does not depend on a row: about what the results'
+// indexes of 300,000 rows need.
+inline constexpr int kPageCacheKiB = 16 * 1024;
 
 // Told now and then how many bytes of the file were read and how many rows.
 using Progress = std::function<void(qint64 bytesRead, qint64 rows)>;

@@ -706,15 +706,14 @@ void Database::rollback()
     execute(QStringLiteral("ROLLBACK"));
 }
 
-Database::LargeCache::LargeCache(Database& database)
+Database::LargeCache::LargeCache(Database& database, int kibibytes)
     : m_database(database)
 {
     if (m_database.m_engine != Engine::Sqlite)
         return;
     const ResultSet current = m_database.select(QStringLiteral("PRAGMA cache_size"), {});
     m_previous = current.rows.value(0).value(0);
-    // 64 MiB: what the daily schedule's index of a large plant needs to stay in memory during one save.
-    m_database.execute(QStringLiteral("PRAGMA cache_size = -65536"));
+    m_database.execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kibibytes));
 }
 
 Database::LargeCache::~LargeCache()

@@ -111,12 +111,13 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
-    // A larger page cache for the scope of one large piece of work (a save checking many rows against a large table),
-    // given back when the scope ends; the server manages its own. Throws DataError.
+    // A larger page cache, of so many KiB, for the scope of one large piece of work (a save checking many rows
+    // against a large table, an import adding to indexes), given back when the scope ends; the server manages its
+    // own. Throws DataError.
     class LargeCache
     {
     public:
-        explicit LargeCache(Database& database);
+        LargeCache(Database& database, int kibibytes);
         ~LargeCache();
         LargeCache(const LargeCache&) = delete;
         LargeCache& operator=(const LargeCache&) = delete;

@@ -21,7 +21,8 @@ constexpr int kAttempts = 3;
 
 int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progress)
 {
-    const Database::LargeCache cache(data.standard1);
+    // What the daily schedule's index of a large plant needs to stay in memory during one save.
+    const Database::LargeCache cache(data.standard1, 64 * 1024);
     Transaction save(data.standard1, Database::Access::Write, Transaction::Unfinished::RollBack);
     data.standard1.lockFor(QStringLiteral("saving the pre-schedule"));
 

@@ -1,4 +1,5 @@
 #include "AdminTests.h"
+#include "CsvImport.h"
 #include "TableCatalog.h"
 #include "TestDatabases.h"
 
@@ -194,7 +195,8 @@ private slots:
     }
 
     // The file is read and written a batch at a time: the program's memory must not grow with it. Holding the
-    // rows would take several times the file's size; the bound allowed is a fraction of it.
+    // rows would take several times the file's size; the bound allowed is the page cache the import keeps (a
+    // constant) and a fraction of the file.
     void importsALargeFileInBoundedMemory()
     {
         constexpr int kRows = 300000;
@@ -229,7 +231,7 @@ private slots:
         qInfo("%d rows (%lld KiB) imported on %s in %.1f s; the program's largest resident size %ld KiB, before "
               "this import %ld KiB",
               kRows, fileKiB, onPostgresql() ? "PostgreSQL" : "SQLite", elapsedMs / 1000.0, peakKiB, baselineKiB);
-        QVERIFY2(peakKiB - baselineKiB < fileKiB / 2, "the import's memory grew with the file");
+        QVERIFY2(peakKiB - baselineKiB < CsvImport::kPageCacheKiB + fileKiB / 2, "the import's memory grew with the file");
         const auto count = db.shared().select("SELECT COUNT(*) FROM Check_Results", {});
         QCOMPARE(count.rows.at(0).at(0).toInt(), kRows);
     }
