@@ -31,8 +31,8 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
@@ -144,8 +144,7 @@ void preScheduling(DataModule& data, const Plant& plant, const Options& options,
     int ours = 0;
     int limit = 0;
     const Pair pair = alternate(
-        options.runs,
-        [&] { ours = preSchedule(data, {}, DateText::format(start), DateText::format(end)).rowsWritten; },
+        options.runs, [&] { ours = preSchedule(data, {}, DateText::format(start), DateText::format(end)).rowsWritten; },
         [&] {
             limit = limitPreSchedule(plant.shared.toStdString(), plant.local.toStdString(), "", "", "", start, end);
         });
@@ -199,8 +198,8 @@ void dailyFirstScreen(DataModule& data, RecordedResults& results, const Plant& p
             }
         },
         [&] {
-            limit = limitDailyFirstScreen(plant.shared.toStdString(), member.toStdString(), "", "",
-                                          start.toStdString(), end.toStdString(), kScreenRows);
+            limit = limitDailyFirstScreen(plant.shared.toStdString(), member.toStdString(), "", "", start.toStdString(),
+                                          end.toStdString(), kScreenRows);
         });
     QStringList limitRows;
     for (const ScreenRow& row : limit) {
@@ -241,15 +240,13 @@ void scrollingToTheEnd(DataModule& data, const Plant& plant)
         grid.viewport()->repaint();
     });
     WholeView whole;
-    const double limit = milliseconds([&] {
-        whole = limitReadWholeView(plant.shared.toStdString(), start.toStdString(), end.toStdString());
-    });
+    const double limit = milliseconds(
+        [&] { whole = limitReadWholeView(plant.shared.toStdString(), start.toStdString(), end.toStdString()); });
     check(whole.rows == rows, QStringLiteral("the view has %1 rows against %2").arg(rows).arg(whole.rows));
     addLine(QStringLiteral("Scrolling to the end of a %1-row view: Ctrl+End (thumb to the end: %2)")
                 .arg(rows)
                 .arg(ms(thumb)),
-            ms(ours), ms(limit) + QStringLiteral(" reading every row"), QStringLiteral("-"),
-            QStringLiteral("<= 2 s"));
+            ms(ours), ms(limit) + QStringLiteral(" reading every row"), QStringLiteral("-"), QStringLiteral("<= 2 s"));
     grid.hide();
 }
 
@@ -351,10 +348,12 @@ void startUp(const Plant& plant, const Options& options)
     const QString ini = probeConfiguration(plant.folder, plant.shared);
     const Pair pair = alternate(
         options.runs * 2,
-        [&] { startUpMilliseconds({QCoreApplication::applicationFilePath(), "--startup-probe"}, ini); },
+        [&] {
+            startUpMilliseconds({QCoreApplication::applicationFilePath(), "--startup-probe"}, ini);
+        },
         [&] { startUpMilliseconds({bare}, ini); });
-    addPair(QStringLiteral("Start-up, from the process's start to the window on screen, beside a bare Qt window"),
-            pair, QStringLiteral("<= 1.5x"));
+    addPair(QStringLiteral("Start-up, from the process's start to the window on screen, beside a bare Qt window"), pair,
+            QStringLiteral("<= 1.5x"));
 }
 
 class ShownSignal : public QObject
@@ -406,7 +405,8 @@ void savingAHundredYears(DataModule& data, const Plant& plant, int rows)
                 .arg(appended)
                 .arg(reports)
                 .arg(ms(longestGap)),
-            ms(took), QStringLiteral("-"), QStringLiteral("+%1 MB resident").arg((highest - before) / 1024.0, 0, 'f', 1),
+            ms(took), QStringLiteral("-"),
+            QStringLiteral("+%1 MB resident").arg((highest - before) / 1024.0, 0, 'f', 1),
             QStringLiteral("streamed, progress shown"));
 }
 
@@ -431,8 +431,9 @@ QString writeResultsFile(const Plant& plant)
                 check(day.has_value(), QStringLiteral("import: a plant result dated %1").arg(QString::fromUtf8(value)));
                 value = DateText::format(day.value_or(QDate())).toUtf8();
             }
-            check(!value.contains(',') && !value.contains('"') && !value.contains('\n'),
-                  QStringLiteral("import: a plant value the plain reader cannot read: %1").arg(QString::fromUtf8(value)));
+            check(
+                !value.contains(',') && !value.contains('"') && !value.contains('\n'),
+                QStringLiteral("import: a plant value the plain reader cannot read: %1").arg(QString::fromUtf8(value)));
             line += value;
             line += column < 4 ? ',' : '\n';
         }
@@ -483,13 +484,12 @@ void importingResults(const Plant& plant, const Options& options)
                 throw std::runtime_error("cannot read " + csv.toStdString());
             before = BenchTiming::residentKilobytes();
             highest = before;
-            const CsvImport::Report report =
-                CsvImport::run(db, *TableCatalog::find(QStringLiteral("Check_Results")), file, {},
-                               [&](qint64, qint64 rows) {
-                                   // Reading the process's memory costs more than a row: now and then.
-                                   if (rows % 4096 == 0)
-                                       highest = std::max(highest, BenchTiming::residentKilobytes());
-                               });
+            const CsvImport::Report report = CsvImport::run(
+                db, *TableCatalog::find(QStringLiteral("Check_Results")), file, {}, [&](qint64, qint64 rows) {
+                    // Reading the process's memory costs more than a row: now and then.
+                    if (rows % 4096 == 0)
+                        highest = std::max(highest, BenchTiming::residentKilobytes());
+                });
             check(report.written, QStringLiteral("import: the file was not imported"));
             ours = report.rows;
         },
@@ -506,12 +506,13 @@ void importingResults(const Plant& plant, const Options& options)
         CsvImport::run(db, *TableCatalog::find(QStringLiteral("Check_Results")), file, {});
     }
     check(resultsDigest(target) == limitRows, QStringLiteral("import: other rows than the limit's"));
-    addLine(QStringLiteral("Importing %1 results from CSV (%2 MB) into an empty shared file")
-                .arg(ours)
-                .arg(QFileInfo(csv).size() / 1048576.0, 0, 'f', 1),
-            ms(pair.ours), ms(pair.limit),
-            QStringLiteral("%1x, +%2 MB resident").arg(pair.ratio(), 0, 'f', 2).arg((highest - before) / 1024.0, 0, 'f', 1),
-            QStringLiteral("streamed"));
+    addLine(
+        QStringLiteral("Importing %1 results from CSV (%2 MB) into an empty shared file")
+            .arg(ours)
+            .arg(QFileInfo(csv).size() / 1048576.0, 0, 'f', 1),
+        ms(pair.ours), ms(pair.limit),
+        QStringLiteral("%1x, +%2 MB resident").arg(pair.ratio(), 0, 'f', 2).arg((highest - before) / 1024.0, 0, 'f', 1),
+        QStringLiteral("streamed"));
 }
 
 // The plant copied onto the test server named by PLANNER_TEST_PG_*, in a schema of its own, with the engines' own
@@ -549,15 +550,16 @@ AliasConfig loadPlantOntoServer(const Plant& plant)
         const QString csv = plant.folder + "/" + table + ".csv";
         QProcess dump;
         dump.setStandardOutputFile(csv);
-        dump.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), plant.shared,
-                                               QStringLiteral("SELECT %1 FROM %2").arg(fields, table)});
+        dump.start(QStringLiteral("sqlite3"),
+                   {QStringLiteral("-csv"), plant.shared, QStringLiteral("SELECT %1 FROM %2").arg(fields, table)});
         dump.waitForFinished(-1);
         QProcess load;
-        load.start(QStringLiteral("psql"),
-                   {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
-                    QStringLiteral("-U"), server.user, QStringLiteral("-d"), server.database, QStringLiteral("-q"),
-                    QStringLiteral("-c"),
-                    QStringLiteral("\\copy planner_bench.%1 (%2) FROM '%3' WITH (FORMAT csv)").arg(table, fields, csv)});
+        load.start(
+            QStringLiteral("psql"),
+            {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
+             QStringLiteral("-U"), server.user, QStringLiteral("-d"), server.database, QStringLiteral("-q"),
+             QStringLiteral("-c"),
+             QStringLiteral("\\copy planner_bench.%1 (%2) FROM '%3' WITH (FORMAT csv)").arg(table, fields, csv)});
         load.waitForFinished(-1);
         if (load.exitCode() != 0)
             throw std::runtime_error("psql could not load " + table.toStdString() + ": " +
@@ -574,8 +576,9 @@ void onTheServer(DataModule& sqlite, const Plant& plant, const Options& options)
     const AliasConfig server = loadPlantOntoServer(plant);
     const QString local = plant.folder + "/server-local.db";
     Database(AliasConfig{QStringLiteral("Local_DB"), Driver::Sqlite, local, {}, 5432, {}, {}, {}, {}, 10000, true});
-    DataModule onServer(DatabaseAliases{server, AliasConfig{QStringLiteral("Local_DB"), Driver::Sqlite, local, {}, 5432,
-                                                             {}, {}, {}, {}, 10000, false}});
+    DataModule onServer(DatabaseAliases{
+        server,
+        AliasConfig{QStringLiteral("Local_DB"), Driver::Sqlite, local, {}, 5432, {}, {}, {}, {}, 10000, false}});
     const QDate start = plantToday();
     for (const int days : {30, 365}) {
         const QString end = DateText::format(start.addDays(days));
@@ -658,7 +661,8 @@ int main(int argc, char** argv)
             preScheduling(data, plant, options, 365, QStringLiteral("Pre-scheduling a year, all responsibilities"),
                           QStringLiteral("<= 2x"));
             preScheduling(data, plant, options, 30,
-                          QStringLiteral("預排 over the default 30 days, all responsibilities"), QStringLiteral("<= 2x"));
+                          QStringLiteral("預排 over the default 30 days, all responsibilities"),
+                          QStringLiteral("<= 2x"));
         }
         if (options.wants("saving"))
             saving(data, plant, options, small ? 2000 : 50000);

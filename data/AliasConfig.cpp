@@ -44,8 +44,9 @@ IniSections readIni(const QString& path)
         if (line.startsWith(u'[')) {
             const QString header = withoutComment(line);
             if (!header.endsWith(u']'))
-                throw DataError(
-                    QStringLiteral("Database configuration \"%1\", line %2: expected [alias]").arg(path).arg(lineNumber));
+                throw DataError(QStringLiteral("Database configuration \"%1\", line %2: expected [alias]")
+                                    .arg(path)
+                                    .arg(lineNumber));
             section = header.mid(1, header.size() - 2).trimmed();
             sections[section];
             continue;
@@ -107,18 +108,18 @@ AliasConfig aliasFromSection(const IniSections& sections, const QString& alias, 
     config.user = section->value(QStringLiteral("user"));
     config.sslMode = section->value(QStringLiteral("sslmode"));
     config.schema = section->value(QStringLiteral("schema"));
-    static const QStringList sslModes{QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
-                                      QStringLiteral("require"), QStringLiteral("verify-ca"),
-                                      QStringLiteral("verify-full")};
+    static const QStringList sslModes{QStringLiteral("disable"),   QStringLiteral("allow"),
+                                      QStringLiteral("prefer"),    QStringLiteral("require"),
+                                      QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     if (!config.sslMode.isEmpty() && !sslModes.contains(config.sslMode))
-        throw DataError(QStringLiteral("%1: sslmode \"%2\" is not one of %3").arg(where, config.sslMode,
-                                                                                 sslModes.join(QStringLiteral(", "))));
+        throw DataError(QStringLiteral("%1: sslmode \"%2\" is not one of %3")
+                            .arg(where, config.sslMode, sslModes.join(QStringLiteral(", "))));
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!config.schema.isEmpty() && !identifier.match(config.schema).hasMatch())
         throw DataError(QStringLiteral("%1: schema \"%2\" is not a plain name").arg(where, config.schema));
     config.port = numberSetting(*section, QStringLiteral("port"), config.port, where, 1);
-    for (const auto& [key, value] : {std::pair{"host", config.host}, std::pair{"database", config.database},
-                                     std::pair{"user", config.user}}) {
+    for (const auto& [key, value] :
+         {std::pair{"host", config.host}, std::pair{"database", config.database}, std::pair{"user", config.user}}) {
         if (value.isEmpty())
             throw DataError(QStringLiteral("%1: no %2 given").arg(where, QLatin1String(key)));
     }

@@ -3,16 +3,16 @@
 #include "DateText.h"
 #include "DiskSpace.h"
 #include "Record.h"
-#include "SqliteStatements.h"
 #include "SqlScript.h"
+#include "SqliteStatements.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QThread>
 #include <sqlite3.h>
@@ -83,7 +83,7 @@ struct Database::BusyWait
     const WaitObserver* observer = nullptr;
     QElapsedTimer timer;
     bool stopped = false;
-    bool waited = false;   // since the statement began
+    bool waited = false;    // since the statement began
     bool observing = false; // the observer has the event loop: the connection must not be used
 
     static int handler(void* context, int count)
@@ -193,7 +193,7 @@ void Database::openPostgresql()
     m_db.setUserName(m_config.user);
     // No password here: libpq reads it from PGPASSWORD or the password file. A short connect timeout and
     // keepalives make an unreachable or vanished server an error within seconds rather than a hang.
-    QStringList options{QStringLiteral("connect_timeout=5"), QStringLiteral("keepalives=1"),
+    QStringList options{QStringLiteral("connect_timeout=5"),  QStringLiteral("keepalives=1"),
                         QStringLiteral("keepalives_idle=10"), QStringLiteral("keepalives_interval=5"),
                         QStringLiteral("keepalives_count=3"), QStringLiteral("application_name=inspection-planner")};
     if (!m_config.sslMode.isEmpty())
@@ -538,7 +538,8 @@ qint64 Database::insert(const QString& table, const QString& sql, const QVariant
         return m_sqlite->lastInsertRowId();
     }
     qint64 key = 0;
-    run(sql + QStringLiteral(" RETURNING ") + rowKey(table), values.constData(), values.size(),
+    run(
+        sql + QStringLiteral(" RETURNING ") + rowKey(table), values.constData(), values.size(),
         [&](const ResultRow& row) { key = row.integer(0); }, nullptr);
     return key;
 }

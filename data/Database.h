@@ -173,7 +173,7 @@ private:
     QHash<QString, QSqlQuery> m_statements; // on the server
     std::unique_ptr<class SqliteStatements> m_sqlite;
     QHash<QString, TableInfo> m_tables; // by lower-case name
-    int m_lastChanges = 0; // on the server
+    int m_lastChanges = 0;              // on the server
     qint64 m_statementsRun = 0;
     bool m_inTransaction = false;
     bool m_connectionBroken = false;

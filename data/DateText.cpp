@@ -86,10 +86,15 @@ QByteArray formatUtf8(QDate date)
     const int year = date.year();
     const int month = date.month();
     const int day = date.day();
-    const char text[10] = {char('0' + year / 1000 % 10), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
-                           char('0' + year % 10),        '/',
-                           char('0' + month / 10),       char('0' + month % 10),
-                           '/',                          char('0' + day / 10),
+    const char text[10] = {char('0' + year / 1000 % 10),
+                           char('0' + year / 100 % 10),
+                           char('0' + year / 10 % 10),
+                           char('0' + year % 10),
+                           '/',
+                           char('0' + month / 10),
+                           char('0' + month % 10),
+                           '/',
+                           char('0' + day / 10),
                            char('0' + day % 10)};
     return QByteArray(text, 10);
 }

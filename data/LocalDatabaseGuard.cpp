@@ -4,7 +4,6 @@
 #include "DiskSpace.h"
 
 #include <QCoreApplication>
-
 #include <QDir>
 #include <QFileInfo>
 

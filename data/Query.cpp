@@ -3,7 +3,6 @@
 #include "DataError.h"
 #include "Database.h"
 
-
 Query::Query(Database& database, QString name)
     : m_database(database)
     , m_name(std::move(name))

@@ -147,8 +147,7 @@ Table::Page Table::fetchPage(int limit)
     QVariantList bound;
     const QString where = whereClause(bound, after);
     bound << values << limit;
-    const QString sql = QStringLiteral("SELECT %1, * FROM %2%3%4 LIMIT ?")
-                            .arg(key, quotedName(), where, orderClause());
+    const QString sql = QStringLiteral("SELECT %1, * FROM %2%3%4 LIMIT ?").arg(key, quotedName(), where, orderClause());
 
     Page page;
     const qsizetype orderIndex = [&] {
@@ -238,8 +237,9 @@ Table::KeyedRows Table::rowsWithKeys(const QList<qint64>& keys, const QStringLis
     QString select = QStringLiteral("SELECT %1, %2.*").arg(key, quotedName());
     for (const auto& expression : extraExpressions)
         select += QStringLiteral(", ") + expression;
-    const QString sql = QStringLiteral("%1 FROM %2 WHERE %3 IN (%4)")
-                            .arg(select, quotedName(), key, QStringList(kKeysPerStatement, QStringLiteral("?")).join(u','));
+    const QString sql =
+        QStringLiteral("%1 FROM %2 WHERE %3 IN (%4)")
+            .arg(select, quotedName(), key, QStringList(kKeysPerStatement, QStringLiteral("?")).join(u','));
     for (qsizetype start = 0; start < keys.size(); start += kKeysPerStatement) {
         QVariantList values;
         for (qsizetype i = start; i < start + kKeysPerStatement; ++i)
@@ -262,10 +262,10 @@ QList<QVariantList> Table::rowsOrderedBy(const QStringList& fields, std::shared_
         selected << quoted(field);
     QVariantList values;
     const QString where = whereClause(values);
-    ResultSet result = m_database.select(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
-                                             .arg(selected.join(QLatin1String(", ")), quotedName(), where,
-                                                  selected.first()),
-                                         values);
+    ResultSet result =
+        m_database.select(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                              .arg(selected.join(QLatin1String(", ")), quotedName(), where, selected.first()),
+                          values);
     if (columns)
         *columns = result.columns;
     return std::move(result.rows);
@@ -275,8 +275,8 @@ int Table::count()
 {
     QVariantList values;
     const QString where = whereClause(values);
-    const ResultSet result = m_database.select(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quotedName(), where),
-                                               values);
+    const ResultSet result =
+        m_database.select(QStringLiteral("SELECT COUNT(*) FROM %1%2").arg(quotedName(), where), values);
     return result.rows.isEmpty() ? 0 : result.rows.first().first().toInt();
 }
 
@@ -330,7 +330,9 @@ void Table::appendValues(const QStringList& fields, const QVariantList& values)
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quotedName(), names.join(u','));
     appendInBatches(
         int(fields.size()), values, [&](int count) { return insert + valueRows(count, int(fields.size())); },
-        [&](const QString& sql, const QVariant* batch, qsizetype count) { return m_database.execute(sql, batch, count); });
+        [&](const QString& sql, const QVariant* batch, qsizetype count) {
+            return m_database.execute(sql, batch, count);
+        });
 }
 
 int Table::appendMissing(const QStringList& fields, const QList<QStringList>& rows)

@@ -15,8 +15,8 @@
 
 namespace {
 
-const QStringList kEntryFields{QStringLiteral("Temp_MEMBER"), QStringLiteral("Temp_EQMT"),
-                               QStringLiteral("Temp_ITEM"), QStringLiteral("Temp_DATE")};
+const QStringList kEntryFields{QStringLiteral("Temp_MEMBER"), QStringLiteral("Temp_EQMT"), QStringLiteral("Temp_ITEM"),
+                               QStringLiteral("Temp_DATE")};
 constexpr int kRowsPerWrite = 1000;
 
 void buildResponsibilitiesQuery(Query& query, const Selection& selection)
@@ -26,8 +26,8 @@ void buildResponsibilitiesQuery(Query& query, const Selection& selection)
     query.addLine(QStringLiteral(
         "Select * From Check_Response,Check_Item,Check_Kind Where Response_EQMT=Item_ID AND Item_check=Kind_ID "));
     addSelectionLines(query, selection,
-                      {QStringLiteral(" And Response_MEMBER  = :XMBM "), QStringLiteral(" And Response_EQMT  = :XEQMT "),
-                       QStringLiteral(" And Item_check  = :XITEM ")});
+                      {QStringLiteral(" And Response_MEMBER  = :XMBM "),
+                       QStringLiteral(" And Response_EQMT  = :XEQMT "), QStringLiteral(" And Item_check  = :XITEM ")});
     query.addLine(QStringLiteral(" ORDER BY Response_MEMBER,Response_EQMT "));
     bindSelection(query, selection);
 }
@@ -253,8 +253,9 @@ PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, con
                 if (responsibility.frequencyDays > 0) {
                     const ResultsHistory::Days days =
                         history.of({responsibility.member, responsibility.equipment, responsibility.kind});
-                    outcome.rowsWritten += writer.write(
-                        responsibility, dueDates(responsibility.frequencyDays, days.latest, start, end, days.overbooked));
+                    outcome.rowsWritten +=
+                        writer.write(responsibility,
+                                     dueDates(responsibility.frequencyDays, days.latest, start, end, days.overbooked));
                 }
                 ++outcome.done;
                 if (progress && !progress(outcome.done, outcome.responsibilities)) {

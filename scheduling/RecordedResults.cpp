@@ -27,10 +27,10 @@ QString RecordedResults::doneExpression(Table& daily)
     const auto resultsField = [&](const char* field) {
         return QStringLiteral("r.") + db.quotedField(m_results.tableName(), QLatin1String(field));
     };
-    const QString sameInspection = QStringLiteral("%1 = %2 AND %3 = %4 AND %5 = %6")
-                                       .arg(resultsField("Results_MEMBER"), dailyField("Daily_MEMBER"),
-                                            resultsField("Results_EQMT"), dailyField("Daily_EQMT"),
-                                            resultsField("Results_ITEM"), dailyField("Daily_ITEM"));
+    const QString sameInspection =
+        QStringLiteral("%1 = %2 AND %3 = %4 AND %5 = %6")
+            .arg(resultsField("Results_MEMBER"), dailyField("Daily_MEMBER"), resultsField("Results_EQMT"),
+                 dailyField("Daily_EQMT"), resultsField("Results_ITEM"), dailyField("Daily_ITEM"));
     const QString resultsDate = resultsField("Results_DATE");
     const QString dailyDate = dailyField("Daily_DATE");
     return QStringLiteral("CASE WHEN %1 AND NOT EXISTS (SELECT 1 FROM %2 AS r WHERE %3 AND %4) "
@@ -49,7 +49,8 @@ DailyRowState RecordedResults::stateOfRow(const DataSource& daily, int row)
     if (!done.isNull())
         return done.toInt() == 1 ? DailyRowState::Done : DailyRowState::Planned;
     return stateOf(daily.fieldText(row, QStringLiteral("Daily_MEMBER")), equipment,
-                   daily.fieldText(row, QStringLiteral("Daily_ITEM")), daily.fieldText(row, QStringLiteral("Daily_DATE")));
+                   daily.fieldText(row, QStringLiteral("Daily_ITEM")),
+                   daily.fieldText(row, QStringLiteral("Daily_DATE")));
 }
 
 DailyRowState RecordedResults::stateOf(const QString& member, const QString& equipment, const QString& kind,
@@ -67,10 +68,10 @@ DailyRowState RecordedResults::stateOf(const QString& member, const QString& equ
         try {
             Database& db = m_results.database();
             const QString date = QStringLiteral("Results_DATE");
-            const QString sql = QStringLiteral("SELECT Results_DATE FROM %1 WHERE Results_MEMBER = ? AND "
-                                               "Results_EQMT = ? AND Results_ITEM = ? AND ((%2 AND %3 = ?) OR %4)")
-                                    .arg(m_results.quotedName(), db.isCommonDay(date), db.commonDay(date),
-                                         db.isUncommonDay(date));
+            const QString sql =
+                QStringLiteral("SELECT Results_DATE FROM %1 WHERE Results_MEMBER = ? AND "
+                               "Results_EQMT = ? AND Results_ITEM = ? AND ((%2 AND %3 = ?) OR %4)")
+                    .arg(m_results.quotedName(), db.isCommonDay(date), db.commonDay(date), db.isUncommonDay(date));
             db.forEachRow(sql, {member, equipment, kind, db.commonDayValue(*day)}, [&](const ResultRow& row) {
                 if (DateText::storedDay(row.value(0)) == day)
                     state = DailyRowState::Done;

@@ -6,7 +6,6 @@
 #include "Query.h"
 
 #include <QCoreApplication>
-
 #include <algorithm>
 
 namespace {
@@ -31,7 +30,9 @@ DateText::StoredDate readDate(const ResultRow& row, int column)
     if (row.isNull(column))
         return {};
     const QByteArrayView text = row.utf8(column);
-    const auto digit = [&](int i) { return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -100; };
+    const auto digit = [&](int i) {
+        return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -100;
+    };
     if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
         const QDate date(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
                          digit(8) * 10 + digit(9));
@@ -112,8 +113,9 @@ void ResultsHistory::readOverbooked(const Selection& selection)
     query.clearSql();
     QHash<InspectionKey, QHash<QDate, double>> hours;
     if (db.holdsRealDates()) {
-        query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
-                                     "sum(Results_Workh) as HCunt From Check_Results Where Results_DATE >= :FROM_DAY "));
+        query.addLine(
+            QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
+                           "sum(Results_Workh) as HCunt From Check_Results Where Results_DATE >= :FROM_DAY "));
         addSelection(query, selection);
         query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE "
                                      "Having sum(Results_Workh) > %1 ")

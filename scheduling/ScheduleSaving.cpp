@@ -6,7 +6,6 @@
 #include "Transaction.h"
 
 #include <QCoreApplication>
-
 #include <array>
 
 namespace {

@@ -67,11 +67,13 @@ QStringList GridActions::title(int rows) const
         daily.isFiltered() ? dailyQueryOf(daily.filter()) : std::optional<DailyQuery>();
     if (!query)
         return {QStringLiteral("檢查日程"), count};
-    const auto chosen = [](const QString& value) { return value.isEmpty() ? QStringLiteral("全部") : value; };
+    const auto chosen = [](const QString& value) {
+        return value.isEmpty() ? QStringLiteral("全部") : value;
+    };
     return {QStringLiteral("檢查日程 %1 – %2").arg(query->startText, query->endText),
             QStringLiteral("人員帳號：%1　設備代號：%2　檢查項目：%3　%4")
-                .arg(chosen(query->selection.member), chosen(query->selection.equipment),
-                     chosen(query->selection.kind), count)};
+                .arg(chosen(query->selection.member), chosen(query->selection.equipment), chosen(query->selection.kind),
+                     count)};
 }
 
 void GridActions::print()

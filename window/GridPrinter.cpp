@@ -118,10 +118,10 @@ bool GridPrinter::print(QPrinter& printer, const ViewProgress& progress)
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw DataError(tr("Nothing was printed: the printer or the file to print to could not be opened."),
-                        DataError(QStringLiteral("Cannot start printing on \"%1\"")
-                                      .arg(printer.outputFileName().isEmpty() ? printer.printerName()
-                                                                              : printer.outputFileName())));
+        throw DataError(
+            tr("Nothing was printed: the printer or the file to print to could not be opened."),
+            DataError(QStringLiteral("Cannot start printing on \"%1\"")
+                          .arg(printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName())));
     const bool preview = isPreview(painter);
     const int printed = preview ? std::min(pageCount, kMaxPreviewPages) : pageCount;
 
@@ -156,7 +156,8 @@ bool GridPrinter::print(QPrinter& printer, const ViewProgress& progress)
                 painter.setPen(Qt::black);
                 painter.setFont(layout.boldFont);
                 const QString date = line.day->date.isEmpty() ? QStringLiteral("（無日期）") : line.day->date;
-                const QString heading = line.continued ? QStringLiteral("%1　共 %2 筆（續）") : QStringLiteral("%1　共 %2 筆");
+                const QString heading =
+                    line.continued ? QStringLiteral("%1　共 %2 筆（續）") : QStringLiteral("%1　共 %2 筆");
                 painter.drawText(QRectF(0, top, layout.width, layout.line).adjusted(layout.line / 4, 0, 0, 0),
                                  Qt::AlignLeft | Qt::AlignVCenter, heading.arg(date, QString::number(line.day->rows)));
             } else {

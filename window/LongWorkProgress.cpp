@@ -31,8 +31,8 @@ bool LongWorkProgress::update(int done, int total)
         // Until the dialog is up no events are processed, so the window cannot be used half-way through.
         if (m_started.elapsed() < showAfter().count())
             return true;
-        m_dialog = std::make_unique<QProgressDialog>(m_label, QCoreApplication::translate("LongWorkProgress", "Cancel"), 0,
-                                                     total, m_parent);
+        m_dialog = std::make_unique<QProgressDialog>(m_label, QCoreApplication::translate("LongWorkProgress", "Cancel"),
+                                                     0, total, m_parent);
         m_dialog->setWindowTitle(QStringLiteral("檢查預定排程"));
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setMinimumDuration(0);

@@ -39,9 +39,8 @@ void previewPrintout(QWidget* parent, QPrinter& printer, const std::function<voi
         return;
     }
     QPrintPreviewDialog dialog(&printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* target) {
-        paint(*target);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&paint](QPrinter* target) { paint(*target); });
     dialog.exec();
 }
 

@@ -32,7 +32,10 @@ WaitIndicator::~WaitIndicator()
 
 WaitObserver WaitIndicator::observer()
 {
-    return {[this](int waitedMs) { return waiting(waitedMs); }, [this] { ended(); }};
+    return {[this](int waitedMs) { return waiting(waitedMs); },
+            [this] {
+                ended();
+            }};
 }
 
 bool WaitIndicator::waiting(int waitedMs)

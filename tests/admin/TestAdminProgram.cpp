@@ -231,7 +231,8 @@ private slots:
         qInfo("%d rows (%lld KiB) imported on %s in %.1f s; the program's largest resident size %ld KiB, before "
               "this import %ld KiB",
               kRows, fileKiB, onPostgresql() ? "PostgreSQL" : "SQLite", elapsedMs / 1000.0, peakKiB, baselineKiB);
-        QVERIFY2(peakKiB - baselineKiB < CsvImport::kPageCacheKiB + fileKiB / 2, "the import's memory grew with the file");
+        QVERIFY2(peakKiB - baselineKiB < CsvImport::kPageCacheKiB + fileKiB / 2,
+                 "the import's memory grew with the file");
         const auto count = db.shared().select("SELECT COUNT(*) FROM Check_Results", {});
         QCOMPARE(count.rows.at(0).at(0).toInt(), kRows);
     }

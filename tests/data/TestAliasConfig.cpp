@@ -111,10 +111,10 @@ private slots:
         QTest::newRow("local database on a server")
             << server + "[Local_DB]\ndriver=postgresql\nhost=h\ndatabase=d\nuser=u\n"
             << QStringList{"Alias \"Local_DB\"", "must be a SQLite file"};
-        QTest::newRow("unknown ssl mode") << server + "sslmode=always ; please\n" + local
-                                          << QStringList{"sslmode \"always\""};
-        QTest::newRow("schema that is no name") << server + "schema=a b\n" + local
-                                                << QStringList{"schema \"a b\" is not a plain name"};
+        QTest::newRow("unknown ssl mode")
+            << server + "sslmode=always ; please\n" + local << QStringList{"sslmode \"always\""};
+        QTest::newRow("schema that is no name")
+            << server + "schema=a b\n" + local << QStringList{"schema \"a b\" is not a plain name"};
     }
     void anIncompleteConfigurationIsReportedWithWhatIsWrong()
     {

@@ -166,8 +166,8 @@ private slots:
         DataSource& source = daily();
         QCOMPARE(source.rowCount(), 3);
         m_db->shared().execute("DELETE FROM Check_Daily WHERE Daily_EQMT = 'e1'");
-        QCOMPARE(modelRows(source), (QStringList{entry("m", "e0", "k", dateOfDay(0)), "|||",
-                                                 entry("m", "e2", "k", dateOfDay(2))}));
+        QCOMPARE(modelRows(source),
+                 (QStringList{entry("m", "e0", "k", dateOfDay(0)), "|||", entry("m", "e2", "k", dateOfDay(2))}));
     }
 
     void aLookupSourceHoldsEveryRowInOrderOnceOpen()

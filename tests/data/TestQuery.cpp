@@ -1,8 +1,8 @@
 #include "DataError.h"
 #include "DataModule.h"
 #include "DataTests.h"
-#include "ErrorMessage.h"
 #include "DateText.h"
+#include "ErrorMessage.h"
 #include "StatementParameters.h"
 #include "TestDatabases.h"
 

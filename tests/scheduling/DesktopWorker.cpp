@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     }
     try {
         DataModule data(AliasResolver::fromFile(arguments.at(1)));
-        const int rows = save ? savePreSchedule(data)
-                              : preSchedule(data, {}, arguments.at(3), arguments.at(4)).rowsWritten;
+        const int rows =
+            save ? savePreSchedule(data) : preSchedule(data, {}, arguments.at(3), arguments.at(4)).rowsWritten;
         QTextStream(stdout) << rows << '\n';
         return 0;
     } catch (const DataError& error) {

@@ -59,8 +59,7 @@ void startSaveWorker(QProcess& worker, const QString& configurationFile)
     worker.start(DESKTOP_WORKER, {configurationFile, QStringLiteral("save")});
 }
 
-void startPreScheduleWorker(QProcess& worker, const QString& configurationFile, const QString& from,
-                            const QString& to)
+void startPreScheduleWorker(QProcess& worker, const QString& configurationFile, const QString& from, const QString& to)
 {
     worker.start(DESKTOP_WORKER, {configurationFile, QStringLiteral("pre-schedule"), from, to});
 }

@@ -21,8 +21,7 @@ QStringList preScheduleRows(const QString& localPath);
 // Starts a desktop-worker on a desktop's configuration file, saving its pre-schedule or pre-scheduling every
 // responsibility between two date texts.
 void startSaveWorker(QProcess& worker, const QString& configurationFile);
-void startPreScheduleWorker(QProcess& worker, const QString& configurationFile, const QString& from,
-                            const QString& to);
+void startPreScheduleWorker(QProcess& worker, const QString& configurationFile, const QString& from, const QString& to);
 
 // How a desktop-worker ended.
 struct WorkerOutcome
@@ -30,7 +29,7 @@ struct WorkerOutcome
     bool exitedNormally = false;
     int exitCode = -1;
     std::optional<int> rows; // what it said it appended or wrote
-    QString error;               // what it said went wrong
+    QString error;           // what it said went wrong
 
     bool succeeded() const { return exitedNormally && exitCode == 0 && rows.has_value(); }
 };

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     const auto equivalence = createEquivalenceTests();
     const auto reliability = createReliabilityTests();
     const auto viewExport = createViewExportTests();
-    return runTestObjects(argc, argv,
-                          {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get(), reliability.get(),
-                           viewExport.get()});
+    return runTestObjects(
+        argc, argv,
+        {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get(), reliability.get(), viewExport.get()});
 }

@@ -128,8 +128,7 @@ private slots:
         const Selection chosen{selection.at(0), selection.at(1), selection.at(2)};
         const auto query = dailyQueryOf(dailyFilter(chosen, "2011/05/01", "2011/05/31"));
         QVERIFY(query);
-        QCOMPARE((QStringList{query->selection.member, query->selection.equipment, query->selection.kind}),
-                 selection);
+        QCOMPARE((QStringList{query->selection.member, query->selection.equipment, query->selection.kind}), selection);
         QCOMPARE(query->startText, QString("2011/05/01"));
         QCOMPARE(query->endText, QString("2011/05/31"));
     }
@@ -144,8 +143,8 @@ private slots:
         QTest::newRow("a start alone") << TableFilter{from};
         QTest::newRow("the range turned round") << TableFilter{to, from};
         QTest::newRow("another field") << TableFilter{from, to, {"Results_MEMBER", Comparison::Equal, "m1"}};
-        QTest::newRow("a member twice") << TableFilter{from, to, {"Daily_MEMBER", Comparison::Equal, "m1"},
-                                                       {"Daily_MEMBER", Comparison::Equal, "m2"}};
+        QTest::newRow("a member twice") << TableFilter{
+            from, to, {"Daily_MEMBER", Comparison::Equal, "m1"}, {"Daily_MEMBER", Comparison::Equal, "m2"}};
     }
     void anotherFilterTellsNoQuery()
     {
@@ -269,12 +268,10 @@ private slots:
         // Other tools write the result's date in other forms; the calendar day decides.
         QTest::newRow("result as date text") << Rows{{"m1", "E1", "W", "2011/05/02"}}
                                              << QStringList{"m1", "E1", "W", "2011/05/02"} << DailyRowState::Done;
-        QTest::newRow("result with a time of day")
-            << Rows{{"m1", "E1", "W", "2011-04-30 00:00:00"}} << QStringList{"m1", "E1", "W", "2011/04/30"}
-            << DailyRowState::Done;
-        QTest::newRow("result with T and minutes")
-            << Rows{{"m1", "E1", "W", "2011-04-30T08:00"}} << QStringList{"m1", "E1", "W", "2011/04/30"}
-            << DailyRowState::Done;
+        QTest::newRow("result with a time of day") << Rows{{"m1", "E1", "W", "2011-04-30 00:00:00"}}
+                                                   << QStringList{"m1", "E1", "W", "2011/04/30"} << DailyRowState::Done;
+        QTest::newRow("result with T and minutes") << Rows{{"m1", "E1", "W", "2011-04-30T08:00"}}
+                                                   << QStringList{"m1", "E1", "W", "2011/04/30"} << DailyRowState::Done;
         QTest::newRow("result unpadded") << Rows{{"m1", "E1", "W", "2011/4/30"}}
                                          << QStringList{"m1", "E1", "W", "2011/04/30"} << DailyRowState::Done;
         QTest::newRow("odd result on another day")

@@ -116,8 +116,8 @@ private:
 void copyPlant(const QString& generated, Database& shared)
 {
     Database source(sqliteAlias("standard1", generated));
-    const QStringList tables{"Check_Member", "Check_Equipment", "Check_Kind", "Check_Item",
-                             "Check_Response", "Check_Results", "Check_Daily"};
+    const QStringList tables{"Check_Member",   "Check_Equipment", "Check_Kind", "Check_Item",
+                             "Check_Response", "Check_Results",   "Check_Daily"};
     Transaction copy(shared, Database::Access::Write, Transaction::Unfinished::RollBack);
     for (const QString& table : tables) {
         QStringList fields = source.columns(table);
@@ -201,11 +201,10 @@ private slots:
         db.addResult(bad.at(0).toString(), bad.at(1).toString(), bad.at(2).toString(), "soon");
 
         const QDate start = plantToday();
-        const QString expectedMessage = errorMessageOf([&] {
-            StepByStep(db.data()).run({}, start, start.addDays(365));
-        });
-        const QString message =
-            errorMessageOf([&] { preSchedule(db.data(), {}, DateText::format(start), DateText::format(start.addDays(365))); });
+        const QString expectedMessage =
+            errorMessageOf([&] { StepByStep(db.data()).run({}, start, start.addDays(365)); });
+        const QString message = errorMessageOf(
+            [&] { preSchedule(db.data(), {}, DateText::format(start), DateText::format(start.addDays(365))); });
         QVERIFY2(!expectedMessage.isEmpty() && message.contains(expectedMessage), qPrintable(message));
         QVERIFY(!db.scheduleRows().isEmpty());
         for (const QString& row : db.scheduleRows())

@@ -193,9 +193,8 @@ private slots:
         const auto outcome = preSchedule(db.data(), {}, "2011/05/01", "2011/05/14");
         QCOMPARE(outcome.responsibilities, 3);
         QCOMPARE(outcome.rowsWritten, 3);
-        QCOMPARE(sorted(db.scheduleRows()),
-                 sorted(entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}) +
-                        entries("m1", "E1", "M", {"2011/05/01"})));
+        QCOMPARE(sorted(db.scheduleRows()), sorted(entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}) +
+                                                   entries("m1", "E1", "M", {"2011/05/01"})));
     }
 
     // The date stepping, on its own: the workload check moves a date one day on while the day is overbooked.
@@ -244,8 +243,8 @@ private slots:
         QTest::newRow("30.5 rounds to 30") << Rows{{"2011-05-01", "30.5"}} << QStringList{};
         QTest::newRow("30.6 rounds to 31") << Rows{{"2011-05-01", "30.6"}} << QStringList{"2011/05/01"};
         QTest::newRow("before the start") << Rows{{"2011-04-30", "40"}} << QStringList{};
-        QTest::newRow("added over two forms") << Rows{{"2011-05-02", "20"}, {"2011/05/02", "15"}}
-                                              << QStringList{"2011/05/02"};
+        QTest::newRow("added over two forms")
+            << Rows{{"2011-05-02", "20"}, {"2011/05/02", "15"}} << QStringList{"2011/05/02"};
         QTest::newRow("added over odd forms")
             << Rows{{"2011-05-03 08:00:00", "16"}, {"2011/5/3", "16"}, {"2011-05-04", "31"}}
             << QStringList{"2011/05/03", "2011/05/04"};

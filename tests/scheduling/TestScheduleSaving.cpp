@@ -1,12 +1,12 @@
 #include "AliasConfig.h"
 #include "DailyFilter.h"
 #include "Database.h"
+#include "DesktopWorkers.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
-#include "DesktopWorkers.h"
 #include "ScheduleSaving.h"
-#include "SmallDisk.h"
 #include "SchedulingTests.h"
+#include "SmallDisk.h"
 #include "TestDatabases.h"
 
 #include <QElapsedTimer>
@@ -24,9 +24,10 @@ const QString kNothingSaved = QStringLiteral("Nothing was saved to the daily sch
 void refuseEquipment(Database& shared, const QString& equipment)
 {
     if (onPostgresql()) {
-        shared.execute(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
-                                      "NEW.Daily_EQMT = '%1' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$")
-                           .arg(equipment));
+        shared.execute(
+            QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+                           "NEW.Daily_EQMT = '%1' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$")
+                .arg(equipment));
         shared.execute("CREATE TRIGGER refuse BEFORE INSERT ON Check_Daily FOR EACH ROW EXECUTE FUNCTION refuse()");
     } else {
         shared.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Check_Daily WHEN NEW.Daily_EQMT = '%1' "

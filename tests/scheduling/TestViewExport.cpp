@@ -138,7 +138,8 @@ private slots:
         ViewReader rows(preScheduleView(m_db->data()), nullptr);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(2));
         QCOMPARE(recordsOf(path()),
-                 (QList<QStringList>{kDailyTitles.mid(0, 4), {"m1", "E1", "W", "2011/05/09"}, {"m1", "E2", "W", "2011/05/02"}}));
+                 (QList<QStringList>{
+                     kDailyTitles.mid(0, 4), {"m1", "E1", "W", "2011/05/09"}, {"m1", "E2", "W", "2011/05/02"}}));
     }
 
     // Another user deletes a row the view has not read yet: it is left out, not written empty.
@@ -191,9 +192,9 @@ private slots:
         QTest::newRow("no rows: a page with the title") << QList<int>{} << 5 << QStringList{""};
         QTest::newRow("all on one page") << QList<int>{3, 1} << 6 << QStringList{"H3 r r r H1 r"};
         QTest::newRow("a full page") << QList<int>{3} << 4 << QStringList{"H3 r r r"};
-        QTest::newRow("a day runs over: its heading again") << QList<int>{5} << 3 << QStringList{"H5 r r", "C5 r r", "C5 r"};
-        QTest::newRow("no heading on a page's last line")
-            << QList<int>{2, 2} << 4 << QStringList{"H2 r r", "H2 r r"};
+        QTest::newRow("a day runs over: its heading again")
+            << QList<int>{5} << 3 << QStringList{"H5 r r", "C5 r r", "C5 r"};
+        QTest::newRow("no heading on a page's last line") << QList<int>{2, 2} << 4 << QStringList{"H2 r r", "H2 r r"};
         QTest::newRow("a heading and a row fill the last two lines")
             << QList<int>{1, 3} << 4 << QStringList{"H1 r H3 r", "C3 r r"};
         QTest::newRow("two lines a page") << QList<int>{1, 2} << 2 << QStringList{"H1 r", "H2 r", "C2 r"};

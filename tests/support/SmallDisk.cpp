@@ -18,17 +18,20 @@ QString enterPrivateMounts()
             const uid_t uid = getuid();
             const gid_t gid = getgid();
             if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                return QStringLiteral("cannot enter a mount namespace: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+                return QStringLiteral("cannot enter a mount namespace: %1")
+                    .arg(QString::fromLocal8Bit(strerror(errno)));
             QFile setgroups(QStringLiteral("/proc/self/setgroups"));
             if (setgroups.open(QIODevice::WriteOnly))
                 setgroups.write("deny");
             setgroups.close();
             QFile uidMap(QStringLiteral("/proc/self/uid_map"));
-            if (!uidMap.open(QIODevice::WriteOnly) || uidMap.write(QByteArray::number(0) + ' ' + QByteArray::number(uid) + " 1") < 0)
+            if (!uidMap.open(QIODevice::WriteOnly) ||
+                uidMap.write(QByteArray::number(0) + ' ' + QByteArray::number(uid) + " 1") < 0)
                 return QStringLiteral("cannot map the user into its namespace");
             uidMap.close();
             QFile gidMap(QStringLiteral("/proc/self/gid_map"));
-            if (!gidMap.open(QIODevice::WriteOnly) || gidMap.write(QByteArray::number(0) + ' ' + QByteArray::number(gid) + " 1") < 0)
+            if (!gidMap.open(QIODevice::WriteOnly) ||
+                gidMap.write(QByteArray::number(0) + ' ' + QByteArray::number(gid) + " 1") < 0)
                 return QStringLiteral("cannot map the group into its namespace");
         }
         if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -89,6 +92,6 @@ void SmallDisk::free()
 
 bool SmallDisk::makeReadOnly()
 {
-    return m_mounted && mount("none", QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
-                              nullptr) == 0;
+    return m_mounted &&
+           mount("none", QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }

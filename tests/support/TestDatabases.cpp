@@ -259,7 +259,8 @@ void TestDatabases::inOneTransaction(const std::function<void()>& writes)
 QStringList TestDatabases::scheduleRows()
 {
     return rowsOf(
-        local(), QStringLiteral("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule ORDER BY rowid"));
+        local(),
+        QStringLiteral("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule ORDER BY rowid"));
 }
 
 QStringList TestDatabases::dailyRows()

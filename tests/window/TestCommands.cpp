@@ -5,15 +5,15 @@
 #include "WindowFixture.h"
 #include "WindowTests.h"
 
-#include <QComboBox>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 class TestCommands : public QObject
@@ -197,9 +197,8 @@ private slots:
     {
         SKIP_ON_POSTGRESQL("the detail checked is SQLite's");
         Translations::install(QLocale(QStringLiteral("zh_TW")), Translations::folders(PLANNER_BINARY_FOLDER));
-        const auto untranslate = qScopeGuard([] {
-            qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
-        });
+        const auto untranslate = qScopeGuard(
+            [] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)); });
         m_fixture->busyTimeoutMs = 200;
         QVERIFY(m_fixture->showAndActivate());
         click("Button1");
@@ -209,10 +208,10 @@ private slots:
         other.execute("COMMIT");
         QCOMPARE(m_fixture->errors.size(), 1);
         const QString report = m_fixture->errors.first();
-        for (const QString& part : {QString("另一位使用者正在使用共用資料，請稍後再試。"),
-                                    QString("沒有任何資料存入日程表，預排表維持原狀。"), QString("\"standard1\""),
-                                    m_fixture->db.folder() + "/standard1.db", QString("BEGIN IMMEDIATE"),
-                                    QString("database is locked")})
+        for (const QString& part :
+             {QString("另一位使用者正在使用共用資料，請稍後再試。"),
+              QString("沒有任何資料存入日程表，預排表維持原狀。"), QString("\"standard1\""),
+              m_fixture->db.folder() + "/standard1.db", QString("BEGIN IMMEDIATE"), QString("database is locked")})
             QVERIFY2(report.contains(part), qPrintable(report));
     }
 

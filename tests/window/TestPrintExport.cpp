@@ -48,7 +48,8 @@ QImage pdfFirstPage(const QString& path)
     QProcess pdftoppm;
     pdftoppm.start(QStringLiteral("pdftoppm"),
                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
-                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), path, prefix});
+                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), path,
+                    prefix});
     if (!pdftoppm.waitForFinished(30000) || pdftoppm.exitCode() != 0)
         return {};
     return QImage(prefix + QStringLiteral(".png"));
@@ -104,14 +105,13 @@ private slots:
         m_exportPath = db.folder() + "/export.csv";
         m_pdfPath = db.folder() + "/printout.pdf";
         m_printed = 0;
-        OutputDialogs::setResponder(OutputDialogs::Responder{
-            [this](const QString&) { return m_exportPath; },
-            [this](QPrinter& printer) {
-                ++m_printed;
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(m_pdfPath);
-                return true;
-            }});
+        OutputDialogs::setResponder(OutputDialogs::Responder{[this](const QString&) { return m_exportPath; },
+                                                             [this](QPrinter& printer) {
+                                                                 ++m_printed;
+                                                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                                                 printer.setOutputFileName(m_pdfPath);
+                                                                 return true;
+                                                             }});
         QVERIFY(m_fixture->showAndActivate());
     }
     void cleanup()

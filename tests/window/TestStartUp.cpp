@@ -4,13 +4,13 @@
 #include "WindowFixture.h"
 #include "WindowTests.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
 
 namespace {
 QTableView* daysOf(QCalendarWidget* calendar)

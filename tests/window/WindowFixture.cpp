@@ -14,7 +14,9 @@ WindowFixture::WindowFixture(QDate today)
                                                  questions << question;
                                                  return answer;
                                              },
-                                             [this](const QString& message) { notices << message; }});
+                                             [this](const QString& message) {
+                                                 notices << message;
+                                             }});
 }
 
 WindowFixture::~WindowFixture()
