@@ -8,6 +8,9 @@
 #include <QFileInfo>
 
 namespace {
+// Far longer than a window takes to write its lock file once it has created it.
+constexpr int kLockWriterMomentMs = 300;
+
 // The file a path names, through links, so that two spellings of one file compare equal.
 QString sameFileKey(const QString& path)
 {
@@ -40,7 +43,14 @@ LocalDatabaseGuard::LocalDatabaseGuard(const DatabaseAliases& aliases)
     qint64 pid = 0;
     QString host;
     QString application;
-    m_lock->getLockInfo(&pid, &host, &application);
+    if (m_lock->error() == QLockFile::LockFailedError && !m_lock->getLockInfo(&pid, &host, &application)) {
+        // A lock that names no process: its window was killed while it wrote it, or is writing it this instant.
+        // Once the writer has had its moment, it is taken over too.
+        if (m_lock->tryLock(kLockWriterMomentMs))
+            return;
+        if (!m_lock->getLockInfo(&pid, &host, &application) && m_lock->removeStaleLockFile() && m_lock->tryLock(0))
+            return;
+    }
     if (m_lock->error() == QLockFile::LockFailedError) {
         throw DataError(QCoreApplication::translate("LocalDatabaseGuard",
                                                     "The local database %1 is in use by another inspection-planner "

@@ -94,15 +94,26 @@ private slots:
         QVERIFY(second.localDb.hasTable("Check_Schedule"));
     }
 
-    // A window that died (killed, or its machine rebooted) leaves its lock behind; the next window takes it over.
+    // A window that died (killed, or its machine rebooted) leaves its lock behind, whole or, killed while it wrote
+    // it, empty or cut short; the next window takes it over.
+    void theLockOfAWindowThatIsGoneIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("lock");
+        QTest::newRow("whole") << "2147483000\ninspection-planner\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << QByteArray("21474");
+    }
     void theLockOfAWindowThatIsGoneIsTakenOver()
     {
+        QFETCH(QByteArray, lock);
         TestDatabases db;
         const DatabaseAliases aliases = db.configuredAliases();
-        writeFile(aliases.localDb.path + ".lock",
-                  "2147483000\ninspection-planner\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        writeFile(aliases.localDb.path + ".lock", lock);
         DataModule data(aliases);
         QVERIFY(data.localDb.hasTable("Check_Schedule"));
+        // The lock is this window's now: a second one is refused.
+        const QString message = errorMessageOf([&] { DataModule second(aliases); });
+        QVERIFY2(message.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(message));
     }
 
     void theLocalDatabaseMustNotBeTheSharedFile()

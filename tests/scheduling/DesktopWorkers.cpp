@@ -64,6 +64,20 @@ void startPreScheduleWorker(QProcess& worker, const QString& configurationFile, 
     worker.start(DESKTOP_WORKER, {configurationFile, QStringLiteral("pre-schedule"), from, to});
 }
 
+QString killAfter(QProcess& worker, int delayMs)
+{
+    if (!worker.waitForStarted())
+        return QStringLiteral("the desktop-worker did not start: %1").arg(worker.errorString());
+    if (!worker.waitForFinished(delayMs))
+        worker.kill();
+    // waitForFinished() is false for a worker that has ended already.
+    if (worker.state() != QProcess::NotRunning && !worker.waitForFinished(kWorkerTimeoutMs))
+        return QStringLiteral("the desktop-worker did not end once killed");
+    if (worker.exitStatus() == QProcess::NormalExit && worker.exitCode() != 0)
+        return QString::fromUtf8(worker.readAllStandardError());
+    return {};
+}
+
 WorkerOutcome outcomeOf(QProcess& worker)
 {
     WorkerOutcome outcome;

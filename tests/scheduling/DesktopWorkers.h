@@ -23,6 +23,11 @@ QStringList preScheduleRows(const QString& localPath);
 void startSaveWorker(QProcess& worker, const QString& configurationFile);
 void startPreScheduleWorker(QProcess& worker, const QString& configurationFile, const QString& from, const QString& to);
 
+// Lets a started desktop-worker run for so many milliseconds, then kills it (SIGKILL: nothing of it runs any more,
+// as when the power goes) unless it has ended, and waits until it is gone. Returns what went wrong: empty when it
+// was killed or did its work.
+QString killAfter(QProcess& worker, int delayMs);
+
 // How a desktop-worker ended.
 struct WorkerOutcome
 {

@@ -287,13 +287,8 @@ private slots:
             const QByteArray at = QStringLiteral("run %1, killed after %2 ms").arg(run).arg(delayMs).toUtf8();
             QProcess worker;
             startSaveWorker(worker, configuration);
-            QVERIFY2(worker.waitForStarted(), at.constData());
-            if (!worker.waitForFinished(delayMs))
-                worker.kill();
-            // waitForFinished() is false for a worker that has ended already.
-            QVERIFY2(worker.state() == QProcess::NotRunning || worker.waitForFinished(60000), at.constData());
-            if (worker.exitStatus() == QProcess::NormalExit)
-                QVERIFY2(worker.exitCode() == 0, (at + ": " + worker.readAllStandardError()).constData());
+            const QString killed = killAfter(worker, delayMs);
+            QVERIFY2(killed.isEmpty(), (at + ": " + killed.toUtf8()).constData());
 
             waitForTheLockForSaving(shared);
             const QStringList dailyRows = db.dailyRows();
@@ -369,12 +364,8 @@ private slots:
             const QByteArray at = QStringLiteral("run %1, killed after %2 ms").arg(i).arg(delayMs).toUtf8();
             QProcess worker;
             startPreScheduleWorker(worker, configuration, "2011/05/01", "2011/12/31");
-            QVERIFY2(worker.waitForStarted(), at.constData());
-            if (!worker.waitForFinished(delayMs))
-                worker.kill();
-            QVERIFY2(worker.state() == QProcess::NotRunning || worker.waitForFinished(60000), at.constData());
-            if (worker.exitStatus() == QProcess::NormalExit)
-                QVERIFY2(worker.exitCode() == 0, (at + ": " + worker.readAllStandardError()).constData());
+            const QString killed = killAfter(worker, delayMs);
+            QVERIFY2(killed.isEmpty(), (at + ": " + killed.toUtf8()).constData());
 
             const QStringList held = preScheduleRows(local);
             QVERIFY2(setOf(held) == old || (held.size() == fresh.size() && setOf(held) == fresh),

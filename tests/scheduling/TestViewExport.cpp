@@ -1,4 +1,4 @@
-#include "Csv.h"
+#include "CsvRecords.h"
 #include "DailyFilter.h"
 #include "DateOrderedView.h"
 #include "ErrorMessage.h"
@@ -38,19 +38,6 @@ DataSource& preScheduleView(DataModule& data)
     view.setColumns(kScheduleColumns);
     data.Table5.open();
     return view;
-}
-
-// Every record of a CSV file, the header first.
-QList<QStringList> recordsOf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    Csv::Reader reader(file, Csv::Encoding::Utf8);
-    QList<QStringList> records;
-    while (const auto row = reader.next())
-        records << row->fields;
-    return records;
 }
 
 // Many daily rows at once: row i on day i % days, its equipment "E<i>".
@@ -105,7 +92,7 @@ private slots:
         m_db->addDaily(text, "E1", text, "2011/05/02");
         ViewReader rows(dailyView(m_db->data()), &m_db->data().Table3);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(1));
-        QCOMPARE(recordsOf(path()), (QList<QStringList>{kDailyTitles, {text, "E1", text, "2011/05/02", "預定"}}));
+        QCOMPARE(csvRecordsOf(path()), (QList<QStringList>{kDailyTitles, {text, "E1", text, "2011/05/02", "預定"}}));
     }
 
     // The file as a spreadsheet program reads it: a byte-order mark, the grid's titles, the rows in the view's
@@ -124,10 +111,10 @@ private slots:
         QFile file(path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("\xEF\xBB\xBF"));
-        QCOMPARE(recordsOf(path()), (QList<QStringList>{kDailyTitles,
-                                                        {"m1", "E1", "W", "2011/05/02", "完成"},
-                                                        {"m1", "", "W", "2011/05/03", ""},
-                                                        {"m1", "E1", "W", "2011/05/09", "預定"}}));
+        QCOMPARE(csvRecordsOf(path()), (QList<QStringList>{kDailyTitles,
+                                                           {"m1", "E1", "W", "2011/05/02", "完成"},
+                                                           {"m1", "", "W", "2011/05/03", ""},
+                                                           {"m1", "E1", "W", "2011/05/09", "預定"}}));
     }
 
     // The pre-schedule comes in its grid's order, which is not by date, and has no state column.
@@ -137,7 +124,7 @@ private slots:
         m_db->addSchedule("m1", "E2", "W", "2011/05/02");
         ViewReader rows(preScheduleView(m_db->data()), nullptr);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(2));
-        QCOMPARE(recordsOf(path()),
+        QCOMPARE(csvRecordsOf(path()),
                  (QList<QStringList>{
                      kDailyTitles.mid(0, 4), {"m1", "E1", "W", "2011/05/09"}, {"m1", "E2", "W", "2011/05/02"}}));
     }
@@ -150,7 +137,7 @@ private slots:
         QCOMPARE(rows.rowCount(), 200);
         m_db->shared().execute("DELETE FROM Check_Daily WHERE Daily_EQMT = 'E150'");
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(199));
-        const QList<QStringList> records = recordsOf(path());
+        const QList<QStringList> records = csvRecordsOf(path());
         QCOMPARE(records.size(), 200);
         for (const QStringList& record : records)
             QVERIFY(record.value(1) != "E150");
@@ -254,7 +241,7 @@ private slots:
         mostHeld = std::max(mostHeld, source.heldRows());
         QVERIFY2(mostHeld <= DataSource::kMaxHeldRows, qPrintable(QString::number(mostHeld)));
         QVERIFY(mostHeld > 0);
-        const QList<QStringList> records = recordsOf(path());
+        const QList<QStringList> records = csvRecordsOf(path());
         QCOMPARE(records.size(), kRows + 1);
         QCOMPARE(records.last().value(3), dateOfDay(29));
 

@@ -1,10 +1,9 @@
-#include "Csv.h"
+#include "CsvRecords.h"
 #include "OutputDialogs.h"
 #include "WindowFixture.h"
 #include "WindowTests.h"
 
 #include <QAction>
-#include <QFile>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -12,18 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QList<QStringList> csvRecords(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    Csv::Reader reader(file, Csv::Encoding::Utf8);
-    QList<QStringList> records;
-    while (const auto row = reader.next())
-        records << row->fields;
-    return records;
-}
 
 // What a PDF reader finds in the file: its text, line by line, with runs of spaces made one.
 QStringList pdfLines(const QString& path)
@@ -159,7 +146,7 @@ private slots:
         QFETCH(QList<QStringList>, records);
         press(qPrintable(gridName), Qt::Key_E);
         QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
-        QCOMPARE(csvRecords(m_exportPath), records);
+        QCOMPARE(csvRecordsOf(m_exportPath), records);
     }
 
     // Ctrl+P on the daily grid prints the preview's printout, here to a PDF file: the title with the range, each
