@@ -102,13 +102,6 @@ void GridPrinter::setUp(QPrinter& printer, const QString& name)
     printer.setDocName(name);
 }
 
-int GridPrinter::pageCount(QPrinter& printer) const
-{
-    const QStringList titles = m_rows.titles();
-    const Layout layout(printer, int(m_title.size()), int(titles.size()), m_rows.hasStateColumn());
-    return PrintPages(m_rows, m_days, layout.linesPerPage).pageCount();
-}
-
 bool GridPrinter::print(QPrinter& printer, const ViewProgress& progress)
 {
     const QStringList titles = m_rows.titles();

@@ -21,9 +21,6 @@ public:
     // A4 portrait with margins, and the name of the print job.
     static void setUp(QPrinter& printer, const QString& name);
 
-    // For the printer's page size and orientation.
-    int pageCount(QPrinter& printer) const;
-
     // Prints every page, or in Qt's preview, which keeps every page it shows in memory, the first
     // kMaxPreviewPages and a page saying how many the printout has. False when progress stopped it (the pages
     // so far may have been printed). Throws DataError.
