@@ -2,6 +2,7 @@
 
 #include "Csv.h"
 #include "DataError.h"
+#include "DiskSpace.h"
 
 #include <QSaveFile>
 
@@ -32,15 +33,28 @@ std::optional<qint64> writeCsv(ViewReader& rows, QIODevice& output, const ViewPr
 std::optional<qint64> writeCsvFile(ViewReader& rows, const QString& path, const ViewProgress& progress)
 {
     QSaveFile file(path);
+    const auto cannotWrite = [&] {
+        const bool full = DiskSpace::isNearlyFull(path);
+        return DataError(QStringLiteral("Cannot write the file \"%1\"").arg(path),
+                         full ? QStringLiteral("the disk is full (%1)").arg(file.errorString()) : file.errorString(),
+                         full ? DataError::Kind::DiskFull : DataError::Kind::General);
+    };
     if (!file.open(QIODevice::WriteOnly))
-        throw DataError(QStringLiteral("Cannot write the file \"%1\"").arg(path), file.errorString());
-    const std::optional<qint64> written = writeCsv(rows, file, progress);
+        throw cannotWrite();
+    std::optional<qint64> written;
+    try {
+        written = writeCsv(rows, file, progress);
+    } catch (const DataError&) {
+        if (file.error() != QFileDevice::NoError)
+            throw cannotWrite();
+        throw;
+    }
     if (!written) {
         file.cancelWriting();
         return std::nullopt;
     }
     if (!file.commit())
-        throw DataError(QStringLiteral("Cannot write the file \"%1\"").arg(path), file.errorString());
+        throw cannotWrite();
     return written;
 }
 

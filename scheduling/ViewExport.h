@@ -16,7 +16,8 @@ namespace ViewExport {
 std::optional<qint64> writeCsv(ViewReader& rows, QIODevice& output, const ViewProgress& progress = {});
 
 // The same into a file, which is written (or replaced) only once every row is in it: a failed or stopped export
-// leaves no file, or the file as it was.
+// leaves no file, or the file as it was. A file that cannot be written on a full disk is a DataError of kind
+// DiskFull.
 std::optional<qint64> writeCsvFile(ViewReader& rows, const QString& path, const ViewProgress& progress = {});
 
 } // namespace ViewExport

@@ -5,11 +5,14 @@
 #include "ModelRows.h"
 #include "PrintPages.h"
 #include "SchedulingTests.h"
+#include "SmallDisk.h"
 #include "TestDatabases.h"
 #include "Transaction.h"
 #include "ViewExport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -159,6 +162,35 @@ private slots:
         QFile after(path());
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), QByteArray("earlier export"));
+    }
+
+    void aFullDiskSaysSoAndLeavesTheFileAsItWas()
+    {
+        SmallDisk disk(256);
+        if (!disk.available())
+            QSKIP(qPrintable(disk.whyNot()));
+        addManyDaily(*m_db, 2000, 3);
+        const QString target = disk.path("view.csv");
+        QFile before(target);
+        QVERIFY(before.open(QIODevice::WriteOnly));
+        before.write("earlier export");
+        before.close();
+        disk.fill();
+        ViewReader rows(dailyView(m_db->data()), &m_db->data().Table3);
+        std::optional<DataError> failure;
+        try {
+            ViewExport::writeCsvFile(rows, target);
+        } catch (const DataError& error) {
+            failure = error;
+        }
+        disk.free();
+        QVERIFY(failure.has_value());
+        QVERIFY2(failure->kind() == DataError::Kind::DiskFull, qPrintable(failure->message()));
+        QVERIFY2(failure->message().contains(target), qPrintable(failure->message()));
+        QFile after(target);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("earlier export"));
+        QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files), QStringList{"view.csv"});
     }
 
     void aStoppedExportLeavesNoFile()
