@@ -58,7 +58,7 @@ int import(const Invocation& invocation)
     // The local database is one window's own: no rows go in under a window that holds it.
     std::optional<LocalDatabaseGuard> guard;
     AliasConfig config;
-    if (invocation.alias == QLatin1String(TableCatalog::kLocalDb)) {
+    if (invocation.alias == QLatin1String(SchemaCatalog::kLocalDb)) {
         const DatabaseAliases aliases = AliasLookup::both(invocation.configFile);
         guard.emplace(aliases);
         config = aliases.localDb;
@@ -73,7 +73,7 @@ int import(const Invocation& invocation)
     CsvImport::Report report;
     {
         ProgressBar progress(stderr, file.size(), QStringLiteral("rows"));
-        report = CsvImport::run(db, *TableCatalog::find(invocation.table), file,
+        report = CsvImport::run(db, *SchemaCatalog::find(invocation.table), file,
                                 {invocation.encoding, invocation.dryRun, invocation.replace},
                                 [&](qint64 bytesRead, qint64 rows) { progress.update(bytesRead, rows); });
     }
@@ -106,7 +106,7 @@ int import(const Invocation& invocation)
 int exportTable(const Invocation& invocation)
 {
     Database db(AliasLookup::alias(invocation.configFile, invocation.alias));
-    const TableCatalog::TableInfo& table = *TableCatalog::find(invocation.table);
+    const SchemaCatalog::TableInfo& table = *SchemaCatalog::find(invocation.table);
     qint64 rows = 0;
     if (invocation.file.isEmpty()) {
         QFile output;

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "DateText.h"
-#include "TableCatalog.h"
+#include "SchemaCatalog.h"
 
 #include <QCommandLineParser>
 
@@ -147,18 +147,18 @@ QDate dayOf(const QString& option, const QString& text)
 void readAliasAndTable(Invocation& invocation, const QStringList& arguments)
 {
     invocation.alias = arguments.first();
-    const QStringList aliases{QLatin1String(TableCatalog::kStandard1), QLatin1String(TableCatalog::kLocalDb)};
+    const QStringList aliases{QLatin1String(SchemaCatalog::kStandard1), QLatin1String(SchemaCatalog::kLocalDb)};
     if (!aliases.contains(invocation.alias)) {
         throw UsageError(QStringLiteral("unknown alias \"%1\" (the aliases are %2)")
                              .arg(invocation.alias, aliases.join(QStringLiteral(" and "))));
     }
     if (arguments.size() < 2 || invocation.command == Command::Init || invocation.command == Command::Check)
         return;
-    const TableCatalog::TableInfo* table = TableCatalog::find(arguments.at(1));
+    const SchemaCatalog::TableInfo* table = SchemaCatalog::find(arguments.at(1));
     if (!table || table->alias != invocation.alias) {
         throw UsageError(QStringLiteral("%1 has no table \"%2\" (its tables: %3)")
                              .arg(invocation.alias, arguments.at(1),
-                                  TableCatalog::namesOf(invocation.alias).join(QStringLiteral(", "))));
+                                  SchemaCatalog::namesOf(invocation.alias).join(QStringLiteral(", "))));
     }
     invocation.table = table->name;
 }
@@ -278,9 +278,9 @@ QString helpText(const QString& command)
     }
     text += QStringLiteral("\nALIAS is %1 (the shared database) or %2 (this desktop's pre-schedule).\n"
                            "TABLE is one of %1's tables:\n  %3\nor %2's: %4.\n\n")
-                .arg(QLatin1String(TableCatalog::kStandard1), QLatin1String(TableCatalog::kLocalDb),
-                     TableCatalog::namesOf(QLatin1String(TableCatalog::kStandard1)).join(QStringLiteral(", ")),
-                     TableCatalog::namesOf(QLatin1String(TableCatalog::kLocalDb)).join(QStringLiteral(", ")));
+                .arg(QLatin1String(SchemaCatalog::kStandard1), QLatin1String(SchemaCatalog::kLocalDb),
+                     SchemaCatalog::namesOf(QLatin1String(SchemaCatalog::kStandard1)).join(QStringLiteral(", ")),
+                     SchemaCatalog::namesOf(QLatin1String(SchemaCatalog::kLocalDb)).join(QStringLiteral(", ")));
     text += optionHelp({{"version", nullptr, "show the version"}});
     text += QStringLiteral("\nRun '%1 COMMAND --help' for a command's options.\n"
                            "Exit status: 0 done, 1 failed, 2 wrong usage; check: 1 problems found, 2 could not run.\n")

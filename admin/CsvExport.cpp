@@ -24,7 +24,7 @@ QStringList textsOf(const Record& record, const QStringList& fields)
 
 // The daily view's rows: their keys in the view's order, then the rows a page at a time with the engine's answer
 // whether each was done; rows the engine cannot answer for are looked up one by one, as the view does.
-qint64 writeDailySchedule(Database& db, const TableCatalog::TableInfo& info,
+qint64 writeDailySchedule(Database& db, const SchemaCatalog::TableInfo& info,
                           const std::optional<CsvExport::DailyRange>& range, Csv::Writer& writer)
 {
     Table daily(db, info.name, QStringLiteral("Daily_DATE"));
@@ -59,7 +59,7 @@ qint64 writeDailySchedule(Database& db, const TableCatalog::TableInfo& info,
     return written;
 }
 
-qint64 writeTable(Database& db, const TableCatalog::TableInfo& info, Csv::Writer& writer)
+qint64 writeTable(Database& db, const SchemaCatalog::TableInfo& info, Csv::Writer& writer)
 {
     const QStringList fields = info.fieldNames();
     QStringList names;
@@ -87,7 +87,7 @@ qint64 writeTable(Database& db, const TableCatalog::TableInfo& info, Csv::Writer
 
 namespace CsvExport {
 
-qint64 run(Database& db, const TableCatalog::TableInfo& table, const std::optional<DailyRange>& range,
+qint64 run(Database& db, const SchemaCatalog::TableInfo& table, const std::optional<DailyRange>& range,
            QIODevice& output)
 {
     Transaction snapshot(db, Database::Access::Read, Transaction::Unfinished::RollBack);

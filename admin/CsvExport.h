@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SchemaCatalog.h"
 #include "Selection.h"
-#include "TableCatalog.h"
 
 #include <QDate>
 #include <optional>
@@ -30,7 +30,7 @@ inline constexpr auto kDoneField = "Done";
 // the daily view's filter; other tables come ordered by their fields, and a range is no concern of theirs. Returns the
 // rows written. Runs in one read transaction. Throws DataError when the database fails or the output does not take
 // every byte.
-qint64 run(Database& db, const TableCatalog::TableInfo& table, const std::optional<DailyRange>& range,
+qint64 run(Database& db, const SchemaCatalog::TableInfo& table, const std::optional<DailyRange>& range,
            QIODevice& output);
 
 } // namespace CsvExport

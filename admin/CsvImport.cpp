@@ -15,7 +15,7 @@
 
 namespace {
 
-using TableCatalog::FieldKind;
+using SchemaCatalog::FieldKind;
 
 // Rows per append: few statements, and a batch's memory stays small.
 constexpr int kRowsPerBatch = 1000;
@@ -67,7 +67,7 @@ Converted convert(const Database& db, FieldKind kind, const QString& text)
 class Importer
 {
 public:
-    Importer(Database& db, const TableCatalog::TableInfo& table, const CsvImport::Options& options)
+    Importer(Database& db, const SchemaCatalog::TableInfo& table, const CsvImport::Options& options)
         : m_db(db)
         , m_info(table)
         , m_options(options)
@@ -136,7 +136,7 @@ private:
         }
         QList<bool> named(m_fields.size(), false);
         for (const auto& name : header.fields) {
-            const qsizetype index = indexOfField(m_fields, name.trimmed());
+            const qsizetype index = SchemaCatalog::indexOfField(m_fields, name.trimmed());
             if (index < 0) {
                 addProblem(header.line, name,
                            QStringLiteral("%1 has no such field (its fields: %2)")
@@ -207,7 +207,7 @@ private:
     }
 
     Database& m_db;
-    const TableCatalog::TableInfo& m_info;
+    const SchemaCatalog::TableInfo& m_info;
     const CsvImport::Options& m_options;
     Table m_table;
     const QStringList m_fields;
@@ -223,7 +223,7 @@ private:
 
 namespace CsvImport {
 
-Report run(Database& db, const TableCatalog::TableInfo& table, QIODevice& file, const Options& options,
+Report run(Database& db, const SchemaCatalog::TableInfo& table, QIODevice& file, const Options& options,
            const Progress& progress)
 {
     return Importer(db, table, options).run(file, progress);

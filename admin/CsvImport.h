@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Csv.h"
-#include "TableCatalog.h"
+#include "SchemaCatalog.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +55,7 @@ using Progress = std::function<void(qint64 bytesRead, qint64 rows)>;
 
 // Throws DataError when the file cannot be read or the database fails; the transaction is then rolled back and
 // nothing is imported. Bad rows throw nothing: they are in the report.
-Report run(Database& db, const TableCatalog::TableInfo& table, QIODevice& file, const Options& options,
+Report run(Database& db, const SchemaCatalog::TableInfo& table, QIODevice& file, const Options& options,
            const Progress& progress = {});
 
 } // namespace CsvImport

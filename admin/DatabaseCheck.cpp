@@ -2,7 +2,7 @@
 
 #include "Database.h"
 #include "DateText.h"
-#include "TableCatalog.h"
+#include "SchemaCatalog.h"
 #include "Transaction.h"
 
 #include <QJsonArray>
@@ -32,7 +32,7 @@ public:
 
     QList<Finding> run()
     {
-        if (m_db.alias() == QLatin1String(TableCatalog::kLocalDb)) {
+        if (m_db.alias() == QLatin1String(SchemaCatalog::kLocalDb)) {
             dates("Check_Schedule", "Temp_DATE");
             return m_findings;
         }
@@ -130,10 +130,10 @@ private:
     // inside the engine (the daily view's range, for one) miss it.
     void dates(const char* tableName, const char* dateField)
     {
-        const TableCatalog::TableInfo& info = *TableCatalog::find(QLatin1String(tableName));
+        const SchemaCatalog::TableInfo& info = *SchemaCatalog::find(QLatin1String(tableName));
         const QStringList fields = info.fieldNames();
         const qsizetype dateIndex = fields.indexOf(QLatin1String(dateField));
-        const bool storedAsDate = info.fields[dateIndex].kind == TableCatalog::FieldKind::Date;
+        const bool storedAsDate = info.fields[dateIndex].kind == SchemaCatalog::FieldKind::Date;
         QStringList columns;
         for (const auto& name : fields)
             columns << m_db.quotedField(info.name, name);

@@ -2,8 +2,7 @@
 
 #include "DataError.h"
 #include "Database.h"
-#include "SqlScript.h"
-#include "TableCatalog.h"
+#include "SchemaCatalog.h"
 #include "Transaction.h"
 
 #include <QDir>
@@ -45,7 +44,7 @@ private:
 void refuseWhenTablesExist(Database& db)
 {
     QStringList present;
-    for (const auto& table : TableCatalog::tables()) {
+    for (const auto& table : SchemaCatalog::tables()) {
         if (db.hasTable(table.name))
             present << table.name;
     }
@@ -81,7 +80,7 @@ void grantPlanner(Database& db, const QString& role)
     const QString grantee = row.at(0).toString();
     db.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(row.at(1).toString(), grantee));
     QStringList readOnly;
-    for (const auto& table : TableCatalog::namesOf(QLatin1String(TableCatalog::kStandard1))) {
+    for (const auto& table : SchemaCatalog::namesOf(QLatin1String(SchemaCatalog::kStandard1))) {
         if (table != QLatin1String(SchemaSetup::kPlannerWritableTable))
             readOnly << db.quotedTable(table);
     }
@@ -89,13 +88,6 @@ void grantPlanner(Database& db, const QString& role)
     // Daily_KEY's identity needs nothing more: the server draws its numbers for whoever may insert.
     db.execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2")
                    .arg(db.quotedTable(QLatin1String(SchemaSetup::kPlannerWritableTable)), grantee));
-}
-
-QString scriptOf(const AliasConfig& config)
-{
-    if (config.driver == Driver::Postgresql)
-        return QStringLiteral(":/schema/standard1.postgresql.sql");
-    return QStringLiteral(":/schema/%1.sql").arg(config.alias);
 }
 
 } // namespace
@@ -111,7 +103,7 @@ Outcome initialize(const AliasConfig& config, const QString& plannerRole)
                             .arg(config.alias, config.path));
     }
     // Opening the local database creates its table, so only a new file shows that none was there.
-    const bool local = config.alias == QLatin1String(TableCatalog::kLocalDb);
+    const bool local = config.alias == QLatin1String(SchemaCatalog::kLocalDb);
     if (local && QFileInfo::exists(config.path)) {
         throw DataError(
             QStringLiteral("The local database file \"%1\" exists already; nothing was changed").arg(config.path));
@@ -125,14 +117,13 @@ Outcome initialize(const AliasConfig& config, const QString& plannerRole)
     Transaction transaction(db, Database::Access::Write, Transaction::Unfinished::RollBack);
     if (onServer)
         createConfiguredSchema(db);
-    for (const auto& sql : SqlScript::fromResource(scriptOf(config)))
-        db.execute(sql);
+    db.createTables();
     if (!plannerRole.isEmpty())
         grantPlanner(db, plannerRole);
     transaction.commit();
     if (file)
         file->keep();
-    return {TableCatalog::namesOf(config.alias), db.location()};
+    return {SchemaCatalog::namesOf(config.alias), db.location()};
 }
 
 } // namespace SchemaSetup

@@ -45,12 +45,12 @@ int limitImportResults(const std::string& csvPath, const std::string& sharedPath
         throw std::runtime_error("cannot read " + csvPath);
     std::string line;
     std::getline(in, line); // the header
-    SqliteConnection db(sharedPath, SQLITE_OPEN_READWRITE);
+    RawSqlite db(sharedPath, SQLITE_OPEN_READWRITE);
     db.execute("PRAGMA cache_size = -65536");
     db.execute("BEGIN IMMEDIATE");
     try {
-        SqliteStatement insert(db, "INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, "
-                                   "Results_DATE, Results_Workh) VALUES (?, ?, ?, ?, ?)");
+        RawStatement insert(db, "INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, "
+                                "Results_DATE, Results_Workh) VALUES (?, ?, ?, ?, ?)");
         int rows = 0;
         char iso[11];
         std::array<std::string_view, kFields> fields;

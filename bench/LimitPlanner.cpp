@@ -37,7 +37,7 @@ std::string quoted(const Responsibility& duty)
 
 // Kind_Freq as a whole number of days, rounded to nearest with halves to even (nearbyint in the default mode);
 // none for NULL or blank text. Throws for text that is not a number and for a number beyond an int.
-int frequencyDays(const SqliteStatement& row, int column)
+int frequencyDays(const RawStatement& row, int column)
 {
     double value = 0;
     if (row.type(column) == SQLITE_NULL)
@@ -98,7 +98,7 @@ std::string selectionConditions(const std::string& member, const std::string& eq
 }
 
 // Returns the next parameter's index.
-int bindSelection(SqliteStatement& statement, int first, const std::string& member, const std::string& equipment,
+int bindSelection(RawStatement& statement, int first, const std::string& member, const std::string& equipment,
                   const std::string& kind)
 {
     for (const std::string* value : {&member, &equipment, &kind}) {
@@ -111,10 +111,10 @@ int bindSelection(SqliteStatement& statement, int first, const std::string& memb
 // The responsibilities in the product's order (its statement, so the same plan breaks ties the same way), each
 // (member, equipment, kind) once: a repeated one would only repeat the rows of its first occurrence. Those whose
 // kind has no positive frequency schedule nothing and are left out.
-std::vector<Responsibility> readResponsibilities(SqliteConnection& shared, const std::string& member,
+std::vector<Responsibility> readResponsibilities(RawSqlite& shared, const std::string& member,
                                                  const std::string& equipment, const std::string& kind)
 {
-    SqliteStatement rows(
+    RawStatement rows(
         shared, "Select * From Check_Response,Check_Item,Check_Kind Where Response_EQMT=Item_ID "
                 "AND Item_check=Kind_ID " +
                     selectionConditions(member, equipment, kind, "Response_MEMBER", "Response_EQMT", "Item_check") +
@@ -136,10 +136,10 @@ std::vector<Responsibility> readResponsibilities(SqliteConnection& shared, const
 // rows touched), every date form read in C. At plant scale this measured ~110 ms, against ~150 ms for one ordered
 // pass over the whole index and ~300 ms for a GROUP BY max() over the YYYY-MM-DD form plus the other forms' rows;
 // it also stays cheap for a narrow selection.
-void readLatestResults(SqliteConnection& shared, std::vector<Responsibility>& duties)
+void readLatestResults(RawSqlite& shared, std::vector<Responsibility>& duties)
 {
-    SqliteStatement dates(shared, "SELECT Results_DATE FROM Check_Results WHERE Results_MEMBER = ? AND "
-                                  "Results_EQMT = ? AND Results_ITEM = ?");
+    RawStatement dates(shared, "SELECT Results_DATE FROM Check_Results WHERE Results_MEMBER = ? AND "
+                               "Results_EQMT = ? AND Results_ITEM = ?");
     for (Responsibility& duty : duties) {
         dates.bindText(1, duty.member);
         dates.bindText(2, duty.equipment);
@@ -162,7 +162,7 @@ void readLatestResults(SqliteConnection& shared, std::vector<Responsibility>& du
 class ScheduleWriter
 {
 public:
-    explicit ScheduleWriter(SqliteConnection& local)
+    explicit ScheduleWriter(RawSqlite& local)
         : m_local(local)
         , m_full(local, insertSql(kRowsPerStatement))
     {
@@ -180,7 +180,7 @@ public:
     void finish()
     {
         if (m_count > 0) {
-            SqliteStatement tail(m_local, insertSql(m_count));
+            RawStatement tail(m_local, insertSql(m_count));
             flush(tail);
         }
     }
@@ -202,7 +202,7 @@ private:
         return sql;
     }
 
-    void flush(SqliteStatement& insert)
+    void flush(RawStatement& insert)
     {
         for (int row = 0; row < m_count; ++row) {
             const Pending& pending = m_pending[row];
@@ -216,8 +216,8 @@ private:
         m_count = 0;
     }
 
-    SqliteConnection& m_local;
-    SqliteStatement m_full;
+    RawSqlite& m_local;
+    RawStatement m_full;
     std::array<Pending, kRowsPerStatement> m_pending;
     int m_count = 0;
 };
@@ -227,7 +227,7 @@ private:
 int limitPreSchedule(const std::string& sharedPath, const std::string& localPath, const std::string& member,
                      const std::string& equipment, const std::string& kind, QDate start, QDate end)
 {
-    SqliteConnection shared(sharedPath, SQLITE_OPEN_READONLY);
+    RawSqlite shared(sharedPath, SQLITE_OPEN_READONLY);
     shared.execute("BEGIN");
     std::vector<Responsibility> duties = readResponsibilities(shared, member, equipment, kind);
     readLatestResults(shared, duties);
@@ -237,7 +237,7 @@ int limitPreSchedule(const std::string& sharedPath, const std::string& localPath
     // every candidate lies after its responsibility's latest dated result, so no candidate day has any hours.
     const int first = int(start.toJulianDay());
     const int last = int(end.toJulianDay());
-    SqliteConnection local(localPath, SQLITE_OPEN_READWRITE);
+    RawSqlite local(localPath, SQLITE_OPEN_READWRITE);
     local.execute("BEGIN IMMEDIATE; DELETE FROM Check_Schedule");
     ScheduleWriter writer(local);
     int written = 0;
@@ -257,20 +257,20 @@ int limitPreSchedule(const std::string& sharedPath, const std::string& localPath
 
 int limitSave(const std::string& sharedPath, const std::string& localPath)
 {
-    SqliteConnection shared(sharedPath, SQLITE_OPEN_READWRITE);
+    RawSqlite shared(sharedPath, SQLITE_OPEN_READWRITE);
     shared.execute(kLargePageCache);
-    SqliteStatement attach(shared, "ATTACH DATABASE ? AS local");
+    RawStatement attach(shared, "ATTACH DATABASE ? AS local");
     attach.bindText(1, localPath);
     attach.step();
     // One statement is one write transaction on the shared file only; its first step takes the write lock.
     // Each distinct schedule row the daily schedule does not hold; the engine reads the whole source before it
     // appends, so the check sees only rows that were there before.
-    SqliteStatement copy(shared, "INSERT INTO main.Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
-                                 "SELECT DISTINCT t.Temp_MEMBER, t.Temp_EQMT, t.Temp_ITEM, t.Temp_DATE "
-                                 "FROM local.Check_Schedule AS t "
-                                 "WHERE NOT EXISTS (SELECT 1 FROM main.Check_Daily AS d "
-                                 "  WHERE d.Daily_MEMBER = t.Temp_MEMBER AND d.Daily_EQMT = t.Temp_EQMT "
-                                 "  AND d.Daily_ITEM = t.Temp_ITEM AND d.Daily_DATE = t.Temp_DATE)");
+    RawStatement copy(shared, "INSERT INTO main.Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
+                              "SELECT DISTINCT t.Temp_MEMBER, t.Temp_EQMT, t.Temp_ITEM, t.Temp_DATE "
+                              "FROM local.Check_Schedule AS t "
+                              "WHERE NOT EXISTS (SELECT 1 FROM main.Check_Daily AS d "
+                              "  WHERE d.Daily_MEMBER = t.Temp_MEMBER AND d.Daily_EQMT = t.Temp_EQMT "
+                              "  AND d.Daily_ITEM = t.Temp_ITEM AND d.Daily_DATE = t.Temp_DATE)");
     copy.step();
     const int appended = sqlite3_changes(shared.handle());
     shared.execute("DELETE FROM local.Check_Schedule");
@@ -294,7 +294,7 @@ void calendarDay(sqlite3_context* context, int, sqlite3_value** values)
         sqlite3_result_null(context);
 }
 
-DailyEntry readEntry(const SqliteStatement& row)
+DailyEntry readEntry(const RawStatement& row)
 {
     return {std::string(row.text(0)), std::string(row.text(1)), std::string(row.text(2)), std::string(row.text(3))};
 }
@@ -305,14 +305,14 @@ std::vector<ScreenRow> limitDailyFirstScreen(const std::string& sharedPath, cons
                                              const std::string& equipment, const std::string& kind,
                                              const std::string& startText, const std::string& endText, int screenRows)
 {
-    SqliteConnection shared(sharedPath, SQLITE_OPEN_READONLY);
+    RawSqlite shared(sharedPath, SQLITE_OPEN_READONLY);
     if (sqlite3_create_function_v2(shared.handle(), "calendar_day", 1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, calendarDay, nullptr,
                                    nullptr, nullptr) != SQLITE_OK) {
         shared.fail("cannot add calendar_day");
     }
     // The range and order come from the date index; done is one indexed probe of the results per row shown.
-    SqliteStatement rows(
+    RawStatement rows(
         shared, "SELECT d.Daily_MEMBER, d.Daily_EQMT, d.Daily_ITEM, d.Daily_DATE, "
                 "d.Daily_EQMT <> '' AND EXISTS (SELECT 1 FROM Check_Results AS r "
                 "  WHERE r.Results_MEMBER = d.Daily_MEMBER AND r.Results_EQMT = d.Daily_EQMT "
@@ -332,10 +332,10 @@ std::vector<ScreenRow> limitDailyFirstScreen(const std::string& sharedPath, cons
 
 WholeView limitReadWholeView(const std::string& sharedPath, const std::string& startText, const std::string& endText)
 {
-    SqliteConnection shared(sharedPath, SQLITE_OPEN_READONLY);
+    RawSqlite shared(sharedPath, SQLITE_OPEN_READONLY);
     shared.execute(kMemoryMapped);
-    SqliteStatement rows(shared, "SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily "
-                                 "WHERE Daily_DATE >= ? AND Daily_DATE <= ? ORDER BY Daily_DATE, rowid");
+    RawStatement rows(shared, "SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily "
+                              "WHERE Daily_DATE >= ? AND Daily_DATE <= ? ORDER BY Daily_DATE, rowid");
     rows.bindText(1, startText);
     rows.bindText(2, endText);
     WholeView view;

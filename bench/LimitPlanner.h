@@ -7,6 +7,11 @@
 // The planner's commands as plain programs on the SQLite C API, with the same output rows, made as fast as we could:
 // what the benchmark measures the product against. Empty selector texts select everything. Each call opens its
 // own connections; failures throw std::runtime_error.
+//
+// They share nothing with the product on purpose, not even its date rule or its table descriptions: a limit that
+// used the product's code would move with it, and the ratios would no longer say how far the product stands from a
+// plain program. Their own reading of dates is checked against the product's rows by the equivalence test and
+// limit-check instead.
 
 // 預排: empties Check_Schedule and writes the due dates of every matching responsibility between start and end
 // (both inclusive). Fails when a result of a responsibility it schedules has a date text that is not a date.

@@ -24,7 +24,6 @@
 #include "PreScheduler.h"
 #include "RecordedResults.h"
 #include "ScheduleSaving.h"
-#include "SqlScript.h"
 #include "SqliteHandles.h"
 #include "Transaction.h"
 
@@ -111,22 +110,22 @@ Plant makePlant(const Options& options, const QString& folder)
 
 std::int64_t scalar(const QString& path, const char* sql)
 {
-    SqliteConnection db(path.toStdString(), SQLITE_OPEN_READWRITE);
-    SqliteStatement statement(db, sql);
+    RawSqlite db(path.toStdString(), SQLITE_OPEN_READWRITE);
+    RawStatement statement(db, sql);
     statement.step();
     return statement.integer(0);
 }
 
 void execute(const QString& path, const std::string& sql)
 {
-    SqliteConnection db(path.toStdString(), SQLITE_OPEN_READWRITE);
+    RawSqlite db(path.toStdString(), SQLITE_OPEN_READWRITE);
     db.execute(sql.c_str());
 }
 
 QStringList scheduleRows(const QString& local)
 {
-    SqliteConnection db(local.toStdString(), SQLITE_OPEN_READONLY);
-    SqliteStatement rows(db, "SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule");
+    RawSqlite db(local.toStdString(), SQLITE_OPEN_READONLY);
+    RawStatement rows(db, "SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule");
     QStringList all;
     while (rows.step()) {
         all << QString::fromStdString(std::string(rows.text(0)) + '|' + std::string(rows.text(1)) + '|' +
@@ -294,7 +293,7 @@ QString probeConfiguration(const QString& folder, const QString& shared)
                        .arg(shared)
                        .toUtf8());
     }
-    SqliteConnection local((folder + "/probe-local.db").toStdString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    RawSqlite local((folder + "/probe-local.db").toStdString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     return ini;
 }
 
@@ -305,9 +304,11 @@ QString emptySharedFile(const Plant& plant)
     const QString path = emptyFolder + "/standard1.db";
     QDir().mkpath(emptyFolder);
     if (!QFile::exists(path)) {
-        SqliteConnection db(path.toStdString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        for (const QString& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.sql")))
-            db.execute(sql.toUtf8().constData());
+        AliasConfig shared;
+        shared.alias = QLatin1String(SchemaCatalog::kStandard1);
+        shared.path = path;
+        shared.createIfMissing = true;
+        Database created(shared);
     }
     return path;
 }
@@ -418,9 +419,9 @@ QString writeResultsFile(const Plant& plant)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write " + path.toStdString());
     file.write("Results_MEMBER,Results_EQMT,Results_ITEM,Results_DATE,Results_Workh\n");
-    SqliteConnection db(plant.shared.toStdString(), SQLITE_OPEN_READONLY);
-    SqliteStatement rows(db, "SELECT Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, Results_Workh "
-                             "FROM Check_Results");
+    RawSqlite db(plant.shared.toStdString(), SQLITE_OPEN_READONLY);
+    RawStatement rows(db, "SELECT Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, Results_Workh "
+                          "FROM Check_Results");
     QByteArray line;
     while (rows.step()) {
         line.clear();
@@ -445,9 +446,9 @@ QString writeResultsFile(const Plant& plant)
 // Every row of a shared file's results, in one digest.
 QByteArray resultsDigest(const QString& shared)
 {
-    SqliteConnection db(shared.toStdString(), SQLITE_OPEN_READONLY);
-    SqliteStatement rows(db, "SELECT quote(Results_MEMBER), quote(Results_EQMT), quote(Results_ITEM), "
-                             "quote(Results_DATE), quote(Results_Workh) FROM Check_Results ORDER BY rowid");
+    RawSqlite db(shared.toStdString(), SQLITE_OPEN_READONLY);
+    RawStatement rows(db, "SELECT quote(Results_MEMBER), quote(Results_EQMT), quote(Results_ITEM), "
+                          "quote(Results_DATE), quote(Results_Workh) FROM Check_Results ORDER BY rowid");
     QCryptographicHash hash(QCryptographicHash::Sha256);
     while (rows.step()) {
         for (int column = 0; column < 5; ++column) {
@@ -485,7 +486,7 @@ void importingResults(const Plant& plant, const Options& options)
             before = BenchTiming::residentKilobytes();
             highest = before;
             const CsvImport::Report report = CsvImport::run(
-                db, *TableCatalog::find(QStringLiteral("Check_Results")), file, {}, [&](qint64, qint64 rows) {
+                db, *SchemaCatalog::find(QStringLiteral("Check_Results")), file, {}, [&](qint64, qint64 rows) {
                     // Reading the process's memory costs more than a row: now and then.
                     if (rows % 4096 == 0)
                         highest = std::max(highest, BenchTiming::residentKilobytes());
@@ -503,7 +504,7 @@ void importingResults(const Plant& plant, const Options& options)
         Database db(alias);
         QFile file(csv);
         file.open(QIODevice::ReadOnly);
-        CsvImport::run(db, *TableCatalog::find(QStringLiteral("Check_Results")), file, {});
+        CsvImport::run(db, *SchemaCatalog::find(QStringLiteral("Check_Results")), file, {});
     }
     check(resultsDigest(target) == limitRows, QStringLiteral("import: other rows than the limit's"));
     addLine(
@@ -535,8 +536,7 @@ AliasConfig loadPlantOntoServer(const Plant& plant)
         db.execute(QStringLiteral("DROP SCHEMA IF EXISTS planner_bench CASCADE"));
         db.execute(QStringLiteral("CREATE SCHEMA planner_bench"));
         db.execute(QStringLiteral("SET search_path = planner_bench"));
-        for (const QString& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.postgresql.sql")))
-            db.execute(sql);
+        db.createTables();
     }
     const QList<std::pair<QString, QString>> tables{
         {"Check_Member", "Member_ID"},

@@ -1,6 +1,7 @@
 #include "PlantGenerator.h"
 
 #include "CalendarText.h"
+#include "Database.h"
 #include "SqliteHandles.h"
 
 #include <QFile>
@@ -265,24 +266,19 @@ std::vector<Result> planResults(const Plant& plant, int count, SeededRandom& ran
     return results;
 }
 
-QByteArray schema(const char* file)
-{
-    QFile script(QStringLiteral(":/plantgen/") + QLatin1String(file));
-    if (!script.open(QIODevice::ReadOnly))
-        throw std::runtime_error(std::string("the plant generator lacks its schema ") + file);
-    return script.readAll();
-}
-
-// A new file with the schema.
-void createFile(const QString& path, const char* schemaFile)
+// A new file with the tables and indexes the tool makes for the alias.
+void createFile(const QString& path, const char* alias)
 {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
-    SqliteConnection db(path.toStdString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    db.execute(schema(schemaFile).constData());
+    AliasConfig config;
+    config.alias = QLatin1String(alias);
+    config.path = path;
+    config.createIfMissing = true;
+    const Database created(config);
 }
 
-void insertTexts(SqliteStatement& insert, std::initializer_list<std::string_view> values)
+void insertTexts(RawStatement& insert, std::initializer_list<std::string_view> values)
 {
     int index = 1;
     for (const std::string_view value : values)
@@ -291,9 +287,9 @@ void insertTexts(SqliteStatement& insert, std::initializer_list<std::string_view
     insert.reset();
 }
 
-void writeKinds(SqliteConnection& db, const std::vector<Kind>& kinds)
+void writeKinds(RawSqlite& db, const std::vector<Kind>& kinds)
 {
-    SqliteStatement insert(db, "INSERT INTO Check_Kind (Kind_ID, Kind_Freq) VALUES (?, ?)");
+    RawStatement insert(db, "INSERT INTO Check_Kind (Kind_ID, Kind_Freq) VALUES (?, ?)");
     for (const Kind& kind : kinds) {
         insert.bindText(1, kind.id);
         if (const auto* number = std::get_if<std::int64_t>(&kind.frequency))
@@ -307,19 +303,19 @@ void writeKinds(SqliteConnection& db, const std::vector<Kind>& kinds)
     }
 }
 
-void writePlant(SqliteConnection& db, const Plant& plant)
+void writePlant(RawSqlite& db, const Plant& plant)
 {
-    SqliteStatement member(db, "INSERT INTO Check_Member (Member_ID) VALUES (?)");
+    RawStatement member(db, "INSERT INTO Check_Member (Member_ID) VALUES (?)");
     for (const std::string& id : plant.members)
         insertTexts(member, {id});
-    SqliteStatement equipment(db, "INSERT INTO Check_Equipment (Equipment_ID) VALUES (?)");
+    RawStatement equipment(db, "INSERT INTO Check_Equipment (Equipment_ID) VALUES (?)");
     for (const std::string& id : plant.equipment)
         insertTexts(equipment, {id});
     writeKinds(db, plant.kinds);
-    SqliteStatement response(db, "INSERT INTO Check_Response (Response_MEMBER, Response_EQMT) VALUES (?, ?)");
+    RawStatement response(db, "INSERT INTO Check_Response (Response_MEMBER, Response_EQMT) VALUES (?, ?)");
     for (const auto& [memberId, equipmentId] : plant.responses)
         insertTexts(response, {memberId, equipmentId});
-    SqliteStatement item(db, "INSERT INTO Check_Item (Item_ID, Item_check) VALUES (?, ?)");
+    RawStatement item(db, "INSERT INTO Check_Item (Item_ID, Item_check) VALUES (?, ?)");
     for (const auto& [equipmentId, kindId] : plant.items)
         insertTexts(item, {equipmentId, kindId});
 }
@@ -327,7 +323,7 @@ void writePlant(SqliteConnection& db, const Plant& plant)
 class ResultWriter
 {
 public:
-    explicit ResultWriter(SqliteConnection& db)
+    explicit ResultWriter(RawSqlite& db)
         : m_insert(db, "INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
                        "Results_Workh) VALUES (?, ?, ?, ?, ?)")
     {
@@ -349,10 +345,10 @@ public:
     }
 
 private:
-    SqliteStatement m_insert;
+    RawStatement m_insert;
 };
 
-void writeResults(SqliteConnection& db, const Plant& plant, const std::vector<Result>& results, bool oddData)
+void writeResults(RawSqlite& db, const Plant& plant, const std::vector<Result>& results, bool oddData)
 {
     ResultWriter writer(db);
     for (const Result& result : results) {
@@ -368,15 +364,14 @@ void writeResults(SqliteConnection& db, const Plant& plant, const std::vector<Re
 
 // Daily rows over the three years before today and the year after; about a third of the past ones repeat a
 // result's responsibility and day, so they show as done.
-void writeDaily(SqliteConnection& db, const Plant& plant, const std::vector<Result>& results, int count,
-                SeededRandom& random)
+void writeDaily(RawSqlite& db, const Plant& plant, const std::vector<Result>& results, int count, SeededRandom& random)
 {
     const int today = todayJulian();
     int pastResults = 0;
     while (pastResults < int(results.size()) && results[pastResults].day < today)
         ++pastResults;
-    SqliteStatement insert(db, "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
-                               "VALUES (?, ?, ?, ?)");
+    RawStatement insert(db, "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
+                            "VALUES (?, ?, ?, ?)");
     for (int i = 0; i < count; ++i) {
         int day = today - kPastDays + random.below(kPastDays + kFutureDays);
         int duty = 0;
@@ -412,8 +407,8 @@ QDate plantToday()
 
 void generatePlant(const QString& sharedDbPath, const QString& localDbPath, const PlantScale& scale)
 {
-    createFile(localDbPath, "Local_DB.sql");
-    createFile(sharedDbPath, "standard1.sql");
+    createFile(localDbPath, SchemaCatalog::kLocalDb);
+    createFile(sharedDbPath, SchemaCatalog::kStandard1);
 
     SeededRandom random(scale.seed);
     const Plant plant = planPlant(scale, random);
@@ -423,15 +418,15 @@ void generatePlant(const QString& sharedDbPath, const QString& localDbPath, cons
         throw std::runtime_error("the plant's scale has no room for its rows");
     const std::vector<Result> results = planResults(plant, scale.results - oddResults, random);
 
-    SqliteConnection db(sharedDbPath.toStdString(), SQLITE_OPEN_READWRITE);
+    RawSqlite db(sharedDbPath.toStdString(), SQLITE_OPEN_READWRITE);
     // No journal and no syncing: a half-written plant is thrown away anyway.
     db.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144; BEGIN");
     writePlant(db, plant);
     writeResults(db, plant, results, scale.oddData);
     writeDaily(db, plant, results, scale.dailyRows - oddDaily, random);
     if (scale.oddData) {
-        SqliteStatement insert(db, "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
-                                   "VALUES (?, ?, ?, ?)");
+        RawStatement insert(db, "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
+                                "VALUES (?, ?, ?, ?)");
         for (const auto& [member, equipment, kind, date] : kOddDaily)
             insertTexts(insert, {member, equipment, kind, date});
     }
@@ -440,19 +435,19 @@ void generatePlant(const QString& sharedDbPath, const QString& localDbPath, cons
 
 void fillPreSchedule(const QString& localDbPath, const QString& sharedDbPath, int rows, unsigned seed)
 {
-    SqliteConnection shared(sharedDbPath.toStdString(), SQLITE_OPEN_READONLY);
+    RawSqlite shared(sharedDbPath.toStdString(), SQLITE_OPEN_READONLY);
     std::vector<std::array<std::string, 3>> duties;
-    SqliteStatement join(shared, "SELECT Response_MEMBER, Response_EQMT, Kind_ID FROM Check_Response, Check_Item, "
-                                 "Check_Kind WHERE Response_EQMT = Item_ID AND Item_check = Kind_ID ORDER BY 1, 2, 3");
+    RawStatement join(shared, "SELECT Response_MEMBER, Response_EQMT, Kind_ID FROM Check_Response, Check_Item, "
+                              "Check_Kind WHERE Response_EQMT = Item_ID AND Item_check = Kind_ID ORDER BY 1, 2, 3");
     while (join.step())
         duties.push_back({std::string(join.text(0)), std::string(join.text(1)), std::string(join.text(2))});
-    SqliteStatement lastRow(shared, "SELECT max(rowid) FROM Check_Daily");
+    RawStatement lastRow(shared, "SELECT max(rowid) FROM Check_Daily");
     lastRow.step();
     const std::int64_t dailyRows = lastRow.integer(0);
     if (duties.empty() || dailyRows < 1)
         throw std::runtime_error("the plant has no responsibilities or no daily rows to fill a pre-schedule from");
-    SqliteStatement daily(shared, "SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily "
-                                  "WHERE rowid >= ? ORDER BY rowid LIMIT 1");
+    RawStatement daily(shared, "SELECT Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE FROM Check_Daily "
+                               "WHERE rowid >= ? ORDER BY rowid LIMIT 1");
 
     SeededRandom random(seed);
     const int today = todayJulian();
@@ -474,10 +469,10 @@ void fillPreSchedule(const QString& localDbPath, const QString& sharedDbPath, in
         }
     }
 
-    SqliteConnection local(localDbPath.toStdString(), SQLITE_OPEN_READWRITE);
+    RawSqlite local(localDbPath.toStdString(), SQLITE_OPEN_READWRITE);
     local.execute("BEGIN IMMEDIATE; DELETE FROM Check_Schedule");
-    SqliteStatement insert(local, "INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) "
-                                  "VALUES (?, ?, ?, ?)");
+    RawStatement insert(local, "INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) "
+                               "VALUES (?, ?, ?, ?)");
     for (const auto& [member, equipment, kind, date] : written)
         insertTexts(insert, {member, equipment, kind, date});
     local.execute("COMMIT");

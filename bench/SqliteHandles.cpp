@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-SqliteConnection::SqliteConnection(const std::string& path, int flags)
+RawSqlite::RawSqlite(const std::string& path, int flags)
 {
     const int code = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
     if (code != SQLITE_OK) {
@@ -12,12 +12,12 @@ SqliteConnection::SqliteConnection(const std::string& path, int flags)
     }
 }
 
-SqliteConnection::~SqliteConnection()
+RawSqlite::~RawSqlite()
 {
     sqlite3_close(m_db);
 }
 
-void SqliteConnection::execute(const char* sql)
+void RawSqlite::execute(const char* sql)
 {
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
@@ -27,12 +27,12 @@ void SqliteConnection::execute(const char* sql)
     }
 }
 
-void SqliteConnection::fail(std::string_view what) const
+void RawSqlite::fail(std::string_view what) const
 {
     throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(m_db));
 }
 
-SqliteStatement::SqliteStatement(SqliteConnection& connection, std::string_view sql)
+RawStatement::RawStatement(RawSqlite& connection, std::string_view sql)
     : m_connection(connection)
 {
     if (sqlite3_prepare_v3(connection.handle(), sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_statement,
@@ -41,40 +41,40 @@ SqliteStatement::SqliteStatement(SqliteConnection& connection, std::string_view 
     }
 }
 
-SqliteStatement::~SqliteStatement()
+RawStatement::~RawStatement()
 {
     sqlite3_finalize(m_statement);
 }
 
-void SqliteStatement::check(int code, std::string_view what) const
+void RawStatement::check(int code, std::string_view what) const
 {
     if (code != SQLITE_OK)
         m_connection.fail(std::string(what) + " in " + sqlite3_sql(m_statement));
 }
 
-void SqliteStatement::bindText(int index, std::string_view text)
+void RawStatement::bindText(int index, std::string_view text)
 {
     // A null pointer would bind NULL; an empty text must stay a text.
     const char* bytes = text.data() ? text.data() : "";
     check(sqlite3_bind_text(m_statement, index, bytes, int(text.size()), SQLITE_STATIC), "bind");
 }
 
-void SqliteStatement::bindInteger(int index, std::int64_t value)
+void RawStatement::bindInteger(int index, std::int64_t value)
 {
     check(sqlite3_bind_int64(m_statement, index, value), "bind");
 }
 
-void SqliteStatement::bindReal(int index, double value)
+void RawStatement::bindReal(int index, double value)
 {
     check(sqlite3_bind_double(m_statement, index, value), "bind");
 }
 
-void SqliteStatement::bindNull(int index)
+void RawStatement::bindNull(int index)
 {
     check(sqlite3_bind_null(m_statement, index), "bind");
 }
 
-bool SqliteStatement::step()
+bool RawStatement::step()
 {
     const int code = sqlite3_step(m_statement);
     if (code == SQLITE_ROW)
@@ -84,13 +84,13 @@ bool SqliteStatement::step()
     return false;
 }
 
-void SqliteStatement::reset()
+void RawStatement::reset()
 {
     // An error of the last step was reported by step(); reset only repeats it.
     sqlite3_reset(m_statement);
 }
 
-std::string_view SqliteStatement::text(int column) const
+std::string_view RawStatement::text(int column) const
 {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     if (!bytes)

@@ -5,17 +5,17 @@
 #include <string>
 #include <string_view>
 
-// Owning wrappers over the SQLite C API for the generator and the limits: every failure becomes a
-// std::runtime_error carrying SQLite's message, so callers read as straight-line code.
+// Owning wrappers over the SQLite C API for the generator and the limits, apart from the product's data layer: every
+// failure becomes a std::runtime_error carrying SQLite's message, so callers read as straight-line code.
 
-class SqliteConnection
+class RawSqlite
 {
 public:
     // flags as for sqlite3_open_v2 (SQLITE_OPEN_READONLY, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, ...).
-    SqliteConnection(const std::string& path, int flags);
-    ~SqliteConnection();
-    SqliteConnection(const SqliteConnection&) = delete;
-    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    RawSqlite(const std::string& path, int flags);
+    ~RawSqlite();
+    RawSqlite(const RawSqlite&) = delete;
+    RawSqlite& operator=(const RawSqlite&) = delete;
 
     sqlite3* handle() const { return m_db; }
     // Runs one or more statements that yield no rows needed by the caller.
@@ -26,13 +26,13 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-class SqliteStatement
+class RawStatement
 {
 public:
-    SqliteStatement(SqliteConnection& connection, std::string_view sql);
-    ~SqliteStatement();
-    SqliteStatement(const SqliteStatement&) = delete;
-    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    RawStatement(RawSqlite& connection, std::string_view sql);
+    ~RawStatement();
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
 
     // Parameters count from 1. Texts are not copied: they must stay unchanged until the next step or reset.
     void bindText(int index, std::string_view text);
@@ -55,6 +55,6 @@ public:
 private:
     void check(int code, std::string_view what) const;
 
-    SqliteConnection& m_connection;
+    RawSqlite& m_connection;
     sqlite3_stmt* m_statement = nullptr;
 };

@@ -44,8 +44,8 @@ std::string text(QDate date)
 
 std::int64_t count(const std::string& path, const std::string& sql)
 {
-    SqliteConnection db(path, SQLITE_OPEN_READONLY);
-    SqliteStatement statement(db, sql);
+    RawSqlite db(path, SQLITE_OPEN_READONLY);
+    RawStatement statement(db, sql);
     statement.step();
     return statement.integer(0);
 }
@@ -53,11 +53,11 @@ std::int64_t count(const std::string& path, const std::string& sql)
 // Every row of the shared file's tables, for comparing two generated plants.
 std::string contents(const std::string& path)
 {
-    SqliteConnection db(path, SQLITE_OPEN_READONLY);
+    RawSqlite db(path, SQLITE_OPEN_READONLY);
     std::string all;
     for (const char* table : {"Check_Member", "Check_Equipment", "Check_Kind", "Check_Response", "Check_Item",
                               "Check_Results", "Check_Daily"}) {
-        SqliteStatement rows(db, std::string("SELECT * FROM ") + table + " ORDER BY rowid");
+        RawStatement rows(db, std::string("SELECT * FROM ") + table + " ORDER BY rowid");
         while (rows.step()) {
             for (int c = 0; c < rows.columnCount(); ++c) {
                 all += std::to_string(rows.type(c));
@@ -74,9 +74,9 @@ std::string contents(const std::string& path)
 std::vector<std::string> scheduled(const std::string& local, const std::string& member, const std::string& equipment,
                                    const std::string& kind)
 {
-    SqliteConnection db(local, SQLITE_OPEN_READONLY);
-    SqliteStatement rows(db, "SELECT Temp_DATE FROM Check_Schedule WHERE Temp_MEMBER = ? AND Temp_EQMT = ? "
-                             "AND Temp_ITEM = ? ORDER BY rowid");
+    RawSqlite db(local, SQLITE_OPEN_READONLY);
+    RawStatement rows(db, "SELECT Temp_DATE FROM Check_Schedule WHERE Temp_MEMBER = ? AND Temp_EQMT = ? "
+                          "AND Temp_ITEM = ? ORDER BY rowid");
     rows.bindText(1, member);
     rows.bindText(2, equipment);
     rows.bindText(3, kind);
@@ -155,7 +155,7 @@ void checkPreSchedule(const Files& files, const PlantScale& scale)
                "no positive frequency, no rows");
 
     {
-        SqliteConnection db(files.shared, SQLITE_OPEN_READWRITE);
+        RawSqlite db(files.shared, SQLITE_OPEN_READWRITE);
         db.execute("INSERT INTO Check_Results VALUES ('m0001', 'eq-00001', 'K01', '2026-02-30', 1)");
     }
     bool failed = false;
@@ -167,7 +167,7 @@ void checkPreSchedule(const Files& files, const PlantScale& scale)
     expect(failed, "a result dated 2026-02-30 stops pre-scheduling its responsibility");
     expect(limitPreSchedule(files.shared, files.local, "O'Brien", {}, {}, today, today.addDays(364)) > 0,
            "a result that is not a date stops no other responsibility");
-    SqliteConnection db(files.shared, SQLITE_OPEN_READWRITE);
+    RawSqlite db(files.shared, SQLITE_OPEN_READWRITE);
     db.execute("DELETE FROM Check_Results WHERE Results_DATE = '2026-02-30'");
 }
 

@@ -170,7 +170,7 @@ Qt::ItemFlags DataSource::flags(const QModelIndex& index) const
 
 qsizetype DataSource::columnIndex(const QString& field) const
 {
-    return m_tableColumns ? indexOfField(m_tableColumns->mid(0, m_fieldCount), field) : -1;
+    return m_tableColumns ? SchemaCatalog::indexOfField(m_tableColumns->mid(0, m_fieldCount), field) : -1;
 }
 
 bool DataSource::setData(const QModelIndex& index, const QVariant& value, int role)

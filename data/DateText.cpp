@@ -2,6 +2,8 @@
 
 #include "DataError.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 // Reads digits at position; returns how many were read (up to maxDigits) and their value.
@@ -135,12 +137,67 @@ StoredDate readStored(const QVariant& value)
     return {StoredDay::NotDay, {}};
 }
 
+StoredDate readStored(QByteArrayView utf8)
+{
+    const auto digit = [&](int i) {
+        return utf8[i] >= '0' && utf8[i] <= '9' ? utf8[i] - '0' : -100;
+    };
+    if (utf8.size() == 10 && utf8[4] == '-' && utf8[7] == '-') {
+        const QDate date(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                         digit(8) * 10 + digit(9));
+        if (date.isValid())
+            return {StoredDay::Day, date};
+    }
+    return readStored(QVariant(QString::fromUtf8(utf8)));
+}
+
 std::optional<QDate> storedDay(const QVariant& value)
 {
     const StoredDate stored = readStored(value);
     if (stored.kind != StoredDay::Day)
         return std::nullopt;
     return stored.day;
+}
+
+namespace {
+
+StoredDate readSqliteValue(sqlite3_value* value)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return readStored(QByteArrayView(text, sqlite3_value_bytes(value)));
+}
+
+void dayFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const StoredDate stored = readSqliteValue(arguments[0]);
+    if (stored.kind != StoredDay::Day) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray iso = stored.day.toString(Qt::ISODate).toLatin1();
+    sqlite3_result_text(context, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+}
+
+void notADayFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    if (readSqliteValue(arguments[0]).kind != StoredDay::NotDay) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_value(context, arguments[0]);
+}
+
+} // namespace
+
+void addSqliteFunctions(sqlite3* connection)
+{
+    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(connection, kSqliteDayFunction, 1, flags, nullptr, &dayFunction, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(connection, kSqliteNotADayFunction, 1, flags, nullptr, &notADayFunction, nullptr,
+                               nullptr, nullptr);
 }
 
 } // namespace DateText

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <optional>
 
+struct sqlite3;
+
 // The date text through which dates travel between the window, the pre-schedule and the daily schedule:
 // four-digit year, two-digit month and day, separated by "/" (Traditional Chinese (Taiwan) conventions); and the
 // one rule by which a stored value counts as a calendar date, whatever tool wrote it.
@@ -38,8 +40,19 @@ struct StoredDate
 // year, one- or two-digit month and day), optionally followed by "T" or a space and a time of day
 // ("H:MM[:SS[.fff]]", optionally "Z" or "+HH[:]MM"), naming a real calendar day. The time of day is ignored.
 StoredDate readStored(const QVariant& value);
+// The same for a value's text in UTF-8, as an engine hands it over; the common zero-padded ISO form is read
+// without building a text first.
+StoredDate readStored(QByteArrayView utf8);
 
 // The calendar day of a stored value, when it has one.
 std::optional<QDate> storedDay(const QVariant& value);
+
+// The same rule inside SQLite's statements, registered on a connection as two functions: the day of a stored value
+// as zero-padded ISO text (yyyy-mm-dd, null when it holds no date), and the value's text when it holds something
+// that is no date (else null). Statements that compare calendar days on SQLite use them, so that the engine and
+// the program never disagree on what a date is.
+inline constexpr auto kSqliteDayFunction = "planner_day";
+inline constexpr auto kSqliteNotADayFunction = "planner_not_day";
+void addSqliteFunctions(sqlite3* connection);
 
 } // namespace DateText

@@ -1,20 +1,11 @@
 #include "Record.h"
 
 #include "DataError.h"
-#include "Database.h"
 #include "DateText.h"
+#include "SchemaCatalog.h"
 
 #include <cmath>
 #include <limits>
-
-qsizetype indexOfField(const QStringList& names, const QString& field)
-{
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names.at(i).compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
 
 Record::Record(std::shared_ptr<const QStringList> columns, QVariantList values, QString source)
     : m_columns(std::move(columns))
@@ -35,7 +26,7 @@ void Record::fail(int index, const QString& problem) const
 
 int Record::fieldIndex(const QString& field) const
 {
-    const qsizetype index = m_columns ? indexOfField(*m_columns, field) : -1;
+    const qsizetype index = m_columns ? SchemaCatalog::indexOfField(*m_columns, field) : -1;
     if (index < 0)
         throw DataError(QStringLiteral("%1, field \"%2\": no such field").arg(m_source, field));
     return int(index);
@@ -51,7 +42,7 @@ QString Record::text(int index) const
     const QVariant raw = value(index);
     if (raw.isNull())
         return {};
-    if (Database::isDateField(fieldName(index))) {
+    if (SchemaCatalog::isDateField(fieldName(index))) {
         if (const auto day = DateText::storedDay(raw))
             return DateText::format(*day);
     }

@@ -6,10 +6,6 @@
 #include <memory>
 #include <optional>
 
-// Where a field stands in a list of field names, whatever the letter case of either; -1 when it is not there. Engines
-// differ in the case they give names (PostgreSQL folds unquoted names to lower case).
-qsizetype indexOfField(const QStringList& names, const QString& field);
-
 // The current row of a table or query, read by field name with the data layer's rules: an empty or null value
 // reads as empty text or 0, the results' date reads as date text. Without a current row every field reads as null.
 class Record

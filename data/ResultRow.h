@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // A row of a statement as the engine hands it over, read in place: valid only until the next row. Large reads go
@@ -20,4 +22,11 @@ public:
     virtual double number(int column) const = 0;
     virtual qint64 integer(int column) const = 0;
     virtual QVariant value(int column) const = 0;
+
+    // The value's text; empty text for null.
+    QString text(int column) const { return QString::fromUtf8(utf8(column)); }
+    QStringList columnNames() const;
+    // Where each of the fields stands among the columns, whatever the letter case. Throws DataError naming the
+    // source and the first field that is not there.
+    QList<int> columnsOf(const QStringList& fields, const QString& source) const;
 };

@@ -98,7 +98,7 @@ QString Table::quoted(const QString& field)
 
 QVariant Table::storageValue(const QString& field, const QString& text) const
 {
-    if (Database::isDateField(field))
+    if (SchemaCatalog::isDateField(field))
         return m_database.storedDate(DateText::parse(text));
     return text.isNull() ? QStringLiteral("") : text;
 }
@@ -153,7 +153,7 @@ Table::Page Table::fetchPage(int limit)
     const qsizetype orderIndex = [&] {
         if (m_orderField.isEmpty())
             return qsizetype(-1);
-        return indexOfField(m_database.columns(m_tableName), m_orderField);
+        return SchemaCatalog::indexOfField(m_database.columns(m_tableName), m_orderField);
     }();
     const ResultSet result = m_database.select(sql, bound);
     page.columns = std::make_shared<const QStringList>(result.columns->mid(1));
@@ -284,7 +284,7 @@ QVariantList Table::storageValues(const QStringList& fields, const QList<QString
 {
     QList<bool> dates;
     for (const auto& field : fields)
-        dates << Database::isDateField(field);
+        dates << SchemaCatalog::isDateField(field);
     QVariantList values;
     values.reserve(rows.size() * fields.size());
     for (const auto& row : rows) {

@@ -10,14 +10,12 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
 
-const QStringList kEntryFields{QStringLiteral("Temp_MEMBER"), QStringLiteral("Temp_EQMT"), QStringLiteral("Temp_ITEM"),
-                               QStringLiteral("Temp_DATE")};
 constexpr int kRowsPerWrite = 1000;
+constexpr int kEntryWidth = 4;
 
 void buildResponsibilitiesQuery(Query& query, const Selection& selection)
 {
@@ -84,20 +82,13 @@ std::vector<ResponsibilityRow> readResponsibilities(Query& query, const Selectio
 {
     buildResponsibilitiesQuery(query, selection);
     std::vector<ResponsibilityRow> rows;
-    std::array<int, 4> fields{-1, -1, -1, -1};
+    QList<int> fields;
     SharedTexts texts;
     query.forEachRowInPlace([&](const ResultRow& row) {
-        if (fields[0] < 0) {
-            QStringList names;
-            for (int i = 0; i < row.columnCount(); ++i)
-                names << row.columnName(i);
-            const QStringList wanted{QStringLiteral("Response_MEMBER"), QStringLiteral("Response_EQMT"),
-                                     QStringLiteral("Kind_ID"), QStringLiteral("Kind_Freq")};
-            for (int f = 0; f < 4; ++f) {
-                fields[f] = int(indexOfField(names, wanted.at(f)));
-                if (fields[f] < 0)
-                    throw DataError(QStringLiteral("%1, field \"%2\": no such field").arg(query.name(), wanted.at(f)));
-            }
+        if (fields.isEmpty()) {
+            fields = row.columnsOf({QStringLiteral("Response_MEMBER"), QStringLiteral("Response_EQMT"),
+                                    QStringLiteral("Kind_ID"), QStringLiteral("Kind_Freq")},
+                                   query.name());
         }
         rows.push_back({{texts.text(row, fields[0]), texts.text(row, fields[1]), texts.text(row, fields[2]), 0},
                         row.value(fields[3])});
@@ -140,7 +131,7 @@ public:
         }
         if (!before.isEmpty())
             std::sort(written.begin(), written.end());
-        if (m_pending.size() >= kRowsPerWrite * kEntryFields.size())
+        if (m_pending.size() >= kRowsPerWrite * kEntryWidth)
             flush();
         return count;
     }
@@ -149,7 +140,7 @@ public:
     {
         if (m_pending.isEmpty())
             return;
-        m_preSchedule.appendValues(kEntryFields, m_pending);
+        m_preSchedule.appendValues(SchemaCatalog::entryOf(SchemaCatalog::kPreSchedule).list(), m_pending);
         m_pending.clear();
     }
 

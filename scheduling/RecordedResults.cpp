@@ -19,38 +19,37 @@ RecordedResults::RecordedResults(Table& results)
 QString RecordedResults::doneExpression(Table& daily)
 {
     Database& db = m_results.database();
+    const auto& dailyEntry = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
+    const auto& resultEntry = SchemaCatalog::entryOf(SchemaCatalog::kResults);
     const QString dailyTable = daily.quotedName();
-    const QString results = m_results.quotedName();
-    const auto dailyField = [&](const char* field) {
-        return dailyTable + u'.' + db.quotedField(daily.tableName(), QLatin1String(field));
+    const auto dailyField = [&](const QString& field) {
+        return dailyTable + u'.' + db.quotedField(daily.tableName(), field);
     };
-    const auto resultsField = [&](const char* field) {
-        return QStringLiteral("r.") + db.quotedField(m_results.tableName(), QLatin1String(field));
+    const auto resultsField = [&](const QString& field) {
+        return QStringLiteral("r.") + db.quotedField(m_results.tableName(), field);
     };
     const QString sameInspection =
         QStringLiteral("%1 = %2 AND %3 = %4 AND %5 = %6")
-            .arg(resultsField("Results_MEMBER"), dailyField("Daily_MEMBER"), resultsField("Results_EQMT"),
-                 dailyField("Daily_EQMT"), resultsField("Results_ITEM"), dailyField("Daily_ITEM"));
-    const QString resultsDate = resultsField("Results_DATE");
-    const QString dailyDate = dailyField("Daily_DATE");
-    return QStringLiteral("CASE WHEN %1 AND NOT EXISTS (SELECT 1 FROM %2 AS r WHERE %3 AND %4) "
-                          "THEN CASE WHEN EXISTS (SELECT 1 FROM %2 AS r WHERE %3 AND %5 AND %6 = %7) THEN 1 ELSE 0 "
+            .arg(resultsField(resultEntry.member), dailyField(dailyEntry.member), resultsField(resultEntry.equipment),
+                 dailyField(dailyEntry.equipment), resultsField(resultEntry.kind), dailyField(dailyEntry.kind));
+    const QString dailyDate = dailyField(dailyEntry.date);
+    return QStringLiteral("CASE WHEN %1 THEN CASE WHEN EXISTS (SELECT 1 FROM %2 AS r WHERE %3 AND %4) THEN 1 ELSE 0 "
                           "END END")
-        .arg(db.isPaddedDateText(dailyDate), results, sameInspection, db.isUncommonDay(resultsDate),
-             db.isCommonDay(resultsDate), db.commonDayAsDateText(resultsDate), dailyDate);
+        .arg(db.dateTextIsKnown(dailyDate), m_results.quotedName(), sameInspection,
+             db.sameDay(resultsField(resultEntry.date), dailyDate));
 }
 
 DailyRowState RecordedResults::stateOfRow(const DataSource& daily, int row)
 {
-    const QString equipment = daily.fieldText(row, QStringLiteral("Daily_EQMT"));
+    const auto& entry = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
+    const QString equipment = daily.fieldText(row, entry.equipment);
     if (equipment.isEmpty())
         return DailyRowState::Ordinary;
     const QVariant done = daily.extraValue(row, 0);
     if (!done.isNull())
         return done.toInt() == 1 ? DailyRowState::Done : DailyRowState::Planned;
-    return stateOf(daily.fieldText(row, QStringLiteral("Daily_MEMBER")), equipment,
-                   daily.fieldText(row, QStringLiteral("Daily_ITEM")),
-                   daily.fieldText(row, QStringLiteral("Daily_DATE")));
+    return stateOf(daily.fieldText(row, entry.member), equipment, daily.fieldText(row, entry.kind),
+                   daily.fieldText(row, entry.date));
 }
 
 DailyRowState RecordedResults::stateOf(const QString& member, const QString& equipment, const QString& kind,
@@ -67,15 +66,12 @@ DailyRowState RecordedResults::stateOf(const QString& member, const QString& equ
     if (const auto day = DateText::storedDay(dateText)) {
         try {
             Database& db = m_results.database();
-            const QString date = QStringLiteral("Results_DATE");
-            const QString sql =
-                QStringLiteral("SELECT Results_DATE FROM %1 WHERE Results_MEMBER = ? AND "
-                               "Results_EQMT = ? AND Results_ITEM = ? AND ((%2 AND %3 = ?) OR %4)")
-                    .arg(m_results.quotedName(), db.isCommonDay(date), db.commonDay(date), db.isUncommonDay(date));
-            db.forEachRow(sql, {member, equipment, kind, db.commonDayValue(*day)}, [&](const ResultRow& row) {
-                if (DateText::storedDay(row.value(0)) == day)
-                    state = DailyRowState::Done;
-            });
+            const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
+            const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 = ?")
+                                    .arg(m_results.quotedName(), results.member, results.equipment, results.kind,
+                                         db.dayOf(results.date));
+            db.forEachRow(sql, {member, equipment, kind, db.storedDate(*day)},
+                          [&](const ResultRow&) { state = DailyRowState::Done; });
         } catch (const DataError&) {
             // Colour is a hint: a row whose lookup fails stays planned rather than failing the paint.
         }

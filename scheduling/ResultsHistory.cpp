@@ -24,24 +24,6 @@ bool isOverLimit(double hours)
     return whole && *whole > ResultsHistory::kWorkloadLimitHours;
 }
 
-// Reads a stored date by the one rule; the common zero-padded ISO form without building a text first.
-DateText::StoredDate readDate(const ResultRow& row, int column)
-{
-    if (row.isNull(column))
-        return {};
-    const QByteArrayView text = row.utf8(column);
-    const auto digit = [&](int i) {
-        return text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -100;
-    };
-    if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-        const QDate date(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
-                         digit(8) * 10 + digit(9));
-        if (date.isValid())
-            return {DateText::StoredDay::Day, date};
-    }
-    return DateText::readStored(row.value(column));
-}
-
 InspectionKey keyOf(const ResultRow& row)
 {
     return {QString::fromUtf8(row.utf8(0)), QString::fromUtf8(row.utf8(1)), QString::fromUtf8(row.utf8(2))};
@@ -66,42 +48,22 @@ ResultsHistory::ResultsHistory(Query& latestResults, Query& bookedHours, const S
 void ResultsHistory::readLatest(const Selection& selection)
 {
     Query& query = m_latestResults;
+    const Database& db = query.database();
     query.close();
     query.clearSql();
-    if (query.database().holdsRealDates()) {
-        query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, max(Results_DATE) as Latest "
-                                     "From Check_Results Where Results_DATE Is Not Null "));
-        addSelection(query, selection);
-        query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM "));
-        bindSelection(query, selection);
-        query.forEachRowInPlace([&](const ResultRow& row) { m_read[keyOf(row)].days.latest = row.value(3).toDate(); });
-        return;
-    }
-    // Dates written by other tools come in any form, so every one is read; the rows of a responsibility come
-    // together, in the order of the index that holds all four fields.
-    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE "
-                                 "From Check_Results Where 1 = 1 "));
+    // The engine reads every date by the one rule; a responsibility's value that is no date comes along to be
+    // named when the run reaches it.
+    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, max(%1) as Latest, "
+                                 "min(%2) as NotADate From Check_Results Where 1 = 1 ")
+                      .arg(db.dayOf(QStringLiteral("Results_DATE")), db.notADay(QStringLiteral("Results_DATE"))));
     addSelection(query, selection);
-    query.addLine(QStringLiteral(" Order By Results_MEMBER, Results_EQMT, Results_ITEM "));
+    query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM "));
     bindSelection(query, selection);
-    QByteArray member;
-    QByteArray equipment;
-    QByteArray kind;
-    Read* current = nullptr;
     query.forEachRowInPlace([&](const ResultRow& row) {
-        if (!current || row.utf8(0) != member || row.utf8(1) != equipment || row.utf8(2) != kind) {
-            member = row.utf8(0).toByteArray();
-            equipment = row.utf8(1).toByteArray();
-            kind = row.utf8(2).toByteArray();
-            current = &m_read[keyOf(row)];
-        }
-        const DateText::StoredDate date = readDate(row, 3);
-        if (date.kind == DateText::StoredDay::Day) {
-            if (!current->days.latest || date.day > *current->days.latest)
-                current->days.latest = date.day;
-        } else if (date.kind == DateText::StoredDay::NotDay && current->notADate.isEmpty()) {
-            current->notADate = row.value(3).toString();
-        }
+        Read& read = m_read[keyOf(row)];
+        read.days.latest = DateText::storedDay(row.value(3));
+        if (!row.isNull(4))
+            read.notADate = row.value(4).toString();
     });
 }
 
@@ -111,38 +73,24 @@ void ResultsHistory::readOverbooked(const Selection& selection)
     const Database& db = query.database();
     query.close();
     query.clearSql();
-    QHash<InspectionKey, QHash<QDate, double>> hours;
-    if (db.holdsRealDates()) {
-        query.addLine(
-            QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
-                           "sum(Results_Workh) as HCunt From Check_Results Where Results_DATE >= :FROM_DAY "));
-        addSelection(query, selection);
-        query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE "
-                                     "Having sum(Results_Workh) > %1 ")
-                          .arg(kWorkloadLimitHours));
-    } else {
-        // Text order keeps every zero-padded day from the first on, and some earlier ones, above the first day's
-        // text; values that sort below any digit (a leading blank, a number) are read too. Each is then read as a
-        // date and kept only from the first day on.
-        query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, Results_Workh "
-                                     "From Check_Results Where (Results_DATE >= :FROM_DAY Or Results_DATE < '0') "));
-        addSelection(query, selection);
-    }
+    const QString day = db.dayOf(QStringLiteral("Results_DATE"));
+    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, %1 as Day, "
+                                 "sum(Results_Workh) as HCunt From Check_Results Where %2 ")
+                      .arg(day, db.dayOnOrAfter(QStringLiteral("Results_DATE"), QStringLiteral(":FROM_DAY"))));
+    addSelection(query, selection);
+    query.addLine(
+        QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM, %1 Having sum(Results_Workh) > %2 ")
+            .arg(day)
+            .arg(kWorkloadLimitHours));
     query.bindDate(QStringLiteral("FROM_DAY"), m_from);
     bindSelection(query, selection);
     query.forEachRowInPlace([&](const ResultRow& row) {
-        const DateText::StoredDate date = readDate(row, 3);
-        if (date.kind == DateText::StoredDay::Day && date.day >= m_from)
-            hours[keyOf(row)][date.day] += row.number(4);
+        const auto date = DateText::storedDay(row.value(3));
+        if (date && isOverLimit(row.number(4)))
+            m_read[keyOf(row)].days.overbooked << *date;
     });
-    for (auto responsibility = hours.cbegin(); responsibility != hours.cend(); ++responsibility) {
-        QList<QDate>& overbooked = m_read[responsibility.key()].days.overbooked;
-        for (auto day = responsibility->cbegin(); day != responsibility->cend(); ++day) {
-            if (isOverLimit(day.value()))
-                overbooked << day.key();
-        }
-        std::sort(overbooked.begin(), overbooked.end());
-    }
+    for (Read& read : m_read)
+        std::sort(read.days.overbooked.begin(), read.days.overbooked.end());
 }
 
 ResultsHistory::Days ResultsHistory::of(const InspectionKey& key) const

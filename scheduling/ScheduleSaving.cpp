@@ -6,14 +6,9 @@
 #include "Transaction.h"
 
 #include <QCoreApplication>
-#include <array>
 
 namespace {
 
-const QStringList kDailyFields{QStringLiteral("Daily_MEMBER"), QStringLiteral("Daily_EQMT"),
-                               QStringLiteral("Daily_ITEM"), QStringLiteral("Daily_DATE")};
-const QStringList kPreScheduleFields{QStringLiteral("Temp_MEMBER"), QStringLiteral("Temp_EQMT"),
-                                     QStringLiteral("Temp_ITEM"), QStringLiteral("Temp_DATE")};
 constexpr int kRowsPerBatch = 1000;
 // A server may abort a transaction that met another one; the whole save then runs again.
 constexpr int kAttempts = 3;
@@ -30,34 +25,26 @@ int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progr
     preSchedule.clearSql();
     preSchedule.addLine(QStringLiteral("Select * From Check_Schedule"));
 
+    const QStringList dailyFields = SchemaCatalog::entryOf(SchemaCatalog::kDaily).list();
     int appended = 0;
     int done = 0;
     QVariantList batch;
     const auto appendBatch = [&] {
-        appended += data.Table7.appendMissingValues(kDailyFields, batch);
-        done += int(batch.size() / kDailyFields.size());
+        appended += data.Table7.appendMissingValues(dailyFields, batch);
+        done += int(batch.size() / dailyFields.size());
         batch.clear();
         if (progress && !progress(done, total))
             throw DataError(QStringLiteral("Saving was stopped by the planner"), {}, DataError::Kind::Stopped);
     };
-    std::array<int, 4> fields{-1, -1, -1, -1};
+    const QStringList sourceFields = SchemaCatalog::entryOf(SchemaCatalog::kPreSchedule).list();
+    QList<int> fields;
     // The rows are copied as the engine's text, each a batch at a time: memory stays bounded however many.
     preSchedule.forEachRowInPlace([&](const ResultRow& row) {
-        if (fields[0] < 0) {
-            QStringList names;
-            for (int i = 0; i < row.columnCount(); ++i)
-                names << row.columnName(i);
-            for (int f = 0; f < 4; ++f) {
-                fields[f] = int(indexOfField(names, kPreScheduleFields.at(f)));
-                if (fields[f] < 0) {
-                    throw DataError(QStringLiteral("%1, field \"%2\": no such field")
-                                        .arg(preSchedule.name(), kPreScheduleFields.at(f)));
-                }
-            }
-        }
+        if (fields.isEmpty())
+            fields = row.columnsOf(sourceFields, preSchedule.name());
         for (const int field : fields)
             batch << QVariant(row.utf8(field).toByteArray());
-        if (batch.size() >= kRowsPerBatch * kDailyFields.size())
+        if (batch.size() >= kRowsPerBatch * dailyFields.size())
             appendBatch();
     });
     if (!batch.isEmpty())

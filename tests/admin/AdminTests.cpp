@@ -21,14 +21,14 @@ CsvImport::Report importBytes(Database& db, const QString& table, const QByteArr
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return CsvImport::run(db, *TableCatalog::find(table), buffer, options);
+    return CsvImport::run(db, *SchemaCatalog::find(table), buffer, options);
 }
 
 QString exportText(Database& db, const QString& table, const std::optional<CsvExport::DailyRange>& range)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    CsvExport::run(db, *TableCatalog::find(table), range, buffer);
+    CsvExport::run(db, *SchemaCatalog::find(table), range, buffer);
     QByteArray bytes = buffer.data();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);

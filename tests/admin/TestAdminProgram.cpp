@@ -1,6 +1,6 @@
 #include "AdminTests.h"
 #include "CsvImport.h"
-#include "TableCatalog.h"
+#include "SchemaCatalog.h"
 #include "TestDatabases.h"
 
 #include <QDir>
@@ -123,7 +123,7 @@ private slots:
         QVERIFY2(run.exitCode == 0 && run.out.contains("imported 1 row into Check_Schedule of Local_DB"),
                  qPrintable(run.err));
 
-        for (const auto& table : TableCatalog::namesOf(TableCatalog::kStandard1)) {
+        for (const auto& table : SchemaCatalog::namesOf(SchemaCatalog::kStandard1)) {
             run = runProgram(config + QStringList{"import", "standard1", table, demoFile(table)});
             QVERIFY2(run.exitCode == 0 && run.out.contains("imported"), qPrintable(table + ": " + run.err));
         }

@@ -111,7 +111,7 @@ private slots:
         db.addKind("週檢", 7);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        QCOMPARE(CsvExport::run(db.shared(), *TableCatalog::find("Check_Kind"), {}, buffer), 1);
+        QCOMPARE(CsvExport::run(db.shared(), *SchemaCatalog::find("Check_Kind"), {}, buffer), 1);
         QCOMPARE(buffer.data(), QByteArray("\xEF\xBB\xBFKind_ID,Kind_Freq\r\n週檢,7\r\n"));
     }
 
@@ -121,7 +121,7 @@ private slots:
         QBuffer readOnly;
         readOnly.open(QIODevice::ReadOnly);
         const QString message =
-            errorMessageOf([&] { CsvExport::run(db.shared(), *TableCatalog::find("Check_Kind"), {}, readOnly); });
+            errorMessageOf([&] { CsvExport::run(db.shared(), *SchemaCatalog::find("Check_Kind"), {}, readOnly); });
         QVERIFY2(message.contains("Cannot write the CSV file"), qPrintable(message));
     }
 };

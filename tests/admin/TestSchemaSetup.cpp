@@ -6,14 +6,14 @@
 #include "RecordedResults.h"
 #include "ScheduleSaving.h"
 #include "SchemaSetup.h"
-#include "TableCatalog.h"
+#include "SchemaCatalog.h"
 #include "TestDatabases.h"
 
 #include <QFile>
 #include <QTest>
 
 namespace {
-const QStringList kShared = TableCatalog::namesOf(TableCatalog::kStandard1);
+const QStringList kShared = SchemaCatalog::namesOf(SchemaCatalog::kStandard1);
 
 QByteArray contentOf(const QString& path)
 {
@@ -25,7 +25,7 @@ QByteArray contentOf(const QString& path)
 QStringList tablesIn(Database& db)
 {
     QStringList present;
-    for (const auto& table : TableCatalog::tables()) {
+    for (const auto& table : SchemaCatalog::tables()) {
         if (db.hasTable(table.name))
             present << table.name;
     }
@@ -116,7 +116,7 @@ private slots:
     void refusesADatabaseHoldingATable_data()
     {
         QTest::addColumn<QString>("table");
-        for (const auto& table : TableCatalog::tables())
+        for (const auto& table : SchemaCatalog::tables())
             QTest::newRow(qPrintable(table.name)) << table.name;
     }
     void refusesADatabaseHoldingATable()

@@ -5,10 +5,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSysInfo>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 QByteArray contentOf(const QString& path)
@@ -34,13 +33,11 @@ void writeFile(const QString& path, const QByteArray& content)
 // A local file as another tool left it: a rollback journal, and the given pre-schedule table.
 void createLocalFile(const QString& path, const QString& createTable)
 {
-    {
-        QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "scratch");
-        file.setDatabaseName(path);
-        QVERIFY(file.open());
-        QVERIFY(QSqlQuery(file).exec(createTable));
-    }
-    QSqlDatabase::removeDatabase("scratch");
+    sqlite3* file = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &file), SQLITE_OK);
+    const int created = sqlite3_exec(file, createTable.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(file);
+    QCOMPARE(created, SQLITE_OK);
 }
 } // namespace
 

@@ -1,6 +1,5 @@
 #include "TestDatabases.h"
 
-#include "SqlScript.h"
 #include "Transaction.h"
 
 #include <QAtomicInt>
@@ -95,8 +94,7 @@ void TestDatabases::createSchema()
     Database& server = administrator();
     server.execute(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
     server.execute(QStringLiteral("SET search_path = %1").arg(m_schema));
-    for (const auto& sql : SqlScript::fromResource(QStringLiteral(":/schema/standard1.postgresql.sql")))
-        server.execute(sql);
+    server.createTables();
     server.execute(QStringLiteral("SET search_path = public"));
 }
 

@@ -1,0 +1,431 @@
+#include "ServerConnection.h"
+
+#include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QThread>
+
+namespace {
+
+QString nextConnectionName(const QString& alias)
+{
+    static QAtomicInt counter;
+    return QStringLiteral("inspection-planner/%1/%2").arg(alias).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// FNV-1a: a key that stays the same on every desktop and in every version.
+qint64 stableKey(const QString& text)
+{
+    quint64 hash = 14695981039346656037ull;
+    for (const char byte : text.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 1099511628211ull;
+    }
+    return qint64(hash);
+}
+
+QString textOfUtf8(const QByteArray& utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString typeOf(SchemaCatalog::FieldKind kind)
+{
+    switch (kind) {
+    case SchemaCatalog::FieldKind::Date:
+        return QStringLiteral("DATE");
+    case SchemaCatalog::FieldKind::WholeNumber:
+        return QStringLiteral("INTEGER");
+    case SchemaCatalog::FieldKind::Number:
+        return QStringLiteral("NUMERIC");
+    case SchemaCatalog::FieldKind::Text:
+    case SchemaCatalog::FieldKind::DateText:
+        break;
+    }
+    // Text compares and orders byte by byte, as on SQLite.
+    return QStringLiteral("TEXT COLLATE \"C\"");
+}
+
+// A server's row, its values taken from the driver; texts are kept as UTF-8 while the row is current.
+class ServerRow : public ResultRow
+{
+public:
+    explicit ServerRow(const QSqlQuery& query)
+        : m_query(query)
+        , m_record(query.record())
+        , m_texts(m_record.count())
+    {
+    }
+
+    void next()
+    {
+        for (auto& text : m_texts)
+            text.reset();
+    }
+
+    int columnCount() const override { return m_record.count(); }
+    QString columnName(int column) const override { return m_record.fieldName(column); }
+    bool isNull(int column) const override { return m_query.isNull(column); }
+    QByteArrayView utf8(int column) const override
+    {
+        auto& text = m_texts[column];
+        if (!text)
+            text = m_query.value(column).toString().toUtf8();
+        return *text;
+    }
+    double number(int column) const override { return m_query.value(column).toDouble(); }
+    qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
+    QVariant value(int column) const override { return m_query.value(column); }
+
+private:
+    const QSqlQuery& m_query;
+    QSqlRecord m_record;
+    mutable std::vector<std::optional<QByteArray>> m_texts;
+};
+
+} // namespace
+
+ServerConnection::ServerConnection(const AliasConfig& config)
+    : EngineConnection(config)
+    , m_connectionName(nextConnectionName(config.alias))
+{
+    try {
+        connect();
+    } catch (...) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw;
+    }
+}
+
+ServerConnection::~ServerConnection()
+{
+    m_statements.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString ServerConnection::location() const
+{
+    return QStringLiteral("PostgreSQL server %1:%2, database \"%3\", user \"%4\"")
+        .arg(m_config.host)
+        .arg(m_config.port)
+        .arg(m_config.database, m_config.user);
+}
+
+void ServerConnection::connect()
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    m_db.setHostName(m_config.host);
+    m_db.setPort(m_config.port);
+    m_db.setDatabaseName(m_config.database);
+    m_db.setUserName(m_config.user);
+    // No password here: libpq reads it from PGPASSWORD or the password file. A short connect timeout and
+    // keepalives make an unreachable or vanished server an error within seconds rather than a hang.
+    QStringList options{QStringLiteral("connect_timeout=5"),  QStringLiteral("keepalives=1"),
+                        QStringLiteral("keepalives_idle=10"), QStringLiteral("keepalives_interval=5"),
+                        QStringLiteral("keepalives_count=3"), QStringLiteral("application_name=inspection-planner")};
+    if (!m_config.sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + m_config.sslMode;
+    if (!m_config.schema.isEmpty())
+        options << QStringLiteral("options=-csearch_path=") + m_config.schema;
+    m_db.setConnectOptions(options.join(u';'));
+    if (!m_db.open())
+        fail(QStringLiteral("cannot connect"), m_db.lastError());
+    // Lock waits end as they do on SQLite, after the busy timeout.
+    execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
+}
+
+void ServerConnection::reconnect()
+{
+    m_statements.clear();
+    m_db.close();
+    m_connectionBroken = false;
+    m_inTransaction = false;
+    if (!m_db.open())
+        fail(QStringLiteral("cannot connect again"), m_db.lastError());
+    execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
+}
+
+void ServerConnection::execute(const QString& sql)
+{
+    run(sql, nullptr, 0, {}, nullptr);
+}
+
+bool ServerConnection::isConnectionLost(const QSqlError& error) const
+{
+    const QString state = error.nativeErrorCode();
+    if (error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
+        state == QLatin1String("57P01") || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return true;
+    const QString text = error.text();
+    for (const auto* sign : {"server closed the connection", "no connection to the server", "terminating connection",
+                             "connection to server", "could not receive data", "could not send data"}) {
+        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+DataError::Kind ServerConnection::kindOf(const QSqlError& error) const
+{
+    if (isConnectionLost(error))
+        return DataError::Kind::ConnectionLost;
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("42501"))
+        return DataError::Kind::PermissionDenied;
+    if (state == QLatin1String("55P03"))
+        return DataError::Kind::Busy;
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01"))
+        return DataError::Kind::Serialization;
+    if (state == QLatin1String("53100"))
+        return DataError::Kind::DiskFull;
+    if (state == QLatin1String("25006"))
+        return DataError::Kind::ReadOnly;
+    return DataError::Kind::General;
+}
+
+void ServerConnection::fail(const QString& what, const QSqlError& error) const
+{
+    fail(what, error.text().trimmed(), kindOf(error));
+}
+
+QSqlQuery& ServerConnection::statement(const QString& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found != m_statements.end())
+        return *found;
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        const QSqlError error = query.lastError();
+        if (isConnectionLost(error))
+            throw error;
+        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
+    }
+    return *m_statements.insert(sql, std::move(query));
+}
+
+void ServerConnection::run(const QString& sql, const QVariant* values, qsizetype count, const RowHandler& row,
+                           QStringList* columns)
+{
+    ++m_statementsRun;
+    // A connection lost between two commands is made again once; one lost inside a transaction is an error, since
+    // the server has dropped what the transaction did.
+    for (int attempt = 0;; ++attempt) {
+        if (m_connectionBroken && !m_inTransaction)
+            reconnect();
+        QSqlError error;
+        const auto finish = [&](QSqlQuery& query, bool executed) {
+            if (executed) {
+                ServerRow current(query);
+                if (columns)
+                    *columns = current.columnNames();
+                while (query.next()) {
+                    current.next();
+                    if (row)
+                        row(current);
+                }
+                m_lastChanges = query.numRowsAffected();
+            }
+            error = query.lastError();
+            query.finish();
+        };
+        try {
+            if (count == 0) {
+                // The server prepares only statements that read or change rows; SET, BEGIN and the schema's
+                // statements run as they are.
+                QSqlQuery query(m_db);
+                query.setForwardOnly(true);
+                finish(query, query.exec(sql));
+            } else {
+                QSqlQuery& query = statement(sql);
+                for (qsizetype i = 0; i < count; ++i) {
+                    const QVariant& value = values[i];
+                    // The driver would send bytes as binary data; here they are text, and never NULL, as SQLite
+                    // binds them: a saved row holding NULL would never match itself and be appended again.
+                    query.bindValue(int(i), value.metaType().id() == QMetaType::QByteArray
+                                                ? QVariant(textOfUtf8(value.toByteArray()))
+                                                : value);
+                }
+                finish(query, query.exec());
+            }
+        } catch (const QSqlError& lost) {
+            error = lost;
+        }
+        if (!error.isValid())
+            return;
+        if (isConnectionLost(error)) {
+            m_connectionBroken = true;
+            if (!m_inTransaction && attempt == 0)
+                continue;
+            m_inTransaction = false;
+        }
+        fail(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), error);
+    }
+}
+
+void ServerConnection::prepare(const QString& sql)
+{
+    try {
+        statement(sql);
+    } catch (const QSqlError& error) {
+        m_connectionBroken = true;
+        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
+    }
+}
+
+qint64 ServerConnection::insert(const QString& sql, const QVariant* values, qsizetype count, const QString& keyColumn)
+{
+    qint64 key = 0;
+    run(
+        sql + QStringLiteral(" RETURNING ") + keyColumn, values, count,
+        [&](const ResultRow& row) { key = row.integer(0); }, nullptr);
+    return key;
+}
+
+std::optional<EngineConnection::TableNames> ServerConnection::findTable(const QString& table)
+{
+    std::optional<TableNames> found;
+    const QVariant lower = table.toLower();
+    run(
+        QStringLiteral("SELECT table_name FROM information_schema.tables "
+                       "WHERE table_schema = current_schema() AND lower(table_name) = ?"),
+        &lower, 1,
+        [&](const ResultRow& row) {
+            found = TableNames{row.text(0), {}};
+        },
+        nullptr);
+    if (!found)
+        return found;
+    const QVariant stored = found->name;
+    run(
+        QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                       "AND table_name = ? ORDER BY ordinal_position"),
+        &stored, 1, [&](const ResultRow& row) { found->columns << row.text(0); }, nullptr);
+    return found;
+}
+
+QString ServerConnection::rowKey(const TableNames& table) const
+{
+    // Rows on a server have no key of their own that lasts; the tables edited in grids carry one.
+    const SchemaCatalog::TableInfo* info = SchemaCatalog::find(table.name);
+    const QString key = info ? info->editKey : QString();
+    const qsizetype index = key.isEmpty() ? -1 : SchemaCatalog::indexOfField(table.columns, key);
+    if (index < 0) {
+        fail(key.isEmpty()
+                 ? QStringLiteral("table \"%1\" has no key field for editing its rows").arg(table.name)
+                 : QStringLiteral("table \"%1\" has no key field \"%2\" for editing its rows").arg(table.name, key));
+    }
+    return u'"' + table.columns.at(index) + u'"';
+}
+
+void ServerConnection::begin(Access access)
+{
+    execute(access == Access::Write ? QStringLiteral("BEGIN")
+                                    : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    m_inTransaction = true;
+}
+
+void ServerConnection::commit()
+{
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (const DataError&) {
+        m_inTransaction = false;
+        throw;
+    }
+    m_inTransaction = false;
+}
+
+void ServerConnection::rollback()
+{
+    m_inTransaction = false;
+    if (m_connectionBroken)
+        return;
+    execute(QStringLiteral("ROLLBACK"));
+}
+
+void ServerConnection::lockFor(const QString& change)
+{
+    const QVariant key = stableKey(change);
+    QElapsedTimer waited;
+    waited.start();
+    bool waitedAtAll = false;
+    const auto over = qScopeGuard([&] {
+        if (waitedAtAll && m_waitObserver.ended)
+            m_waitObserver.ended();
+    });
+    const QString what = QStringLiteral("pg_try_advisory_xact_lock");
+    for (;;) {
+        bool taken = false;
+        run(
+            QStringLiteral("SELECT pg_try_advisory_xact_lock(?)"), &key, 1,
+            [&](const ResultRow& row) { taken = row.value(0).toBool(); }, nullptr);
+        if (taken)
+            return;
+        waitedAtAll = true;
+        if (waited.elapsed() >= m_config.busyTimeoutMs) {
+            fail(QStringLiteral("%1 waited %2 ms for another user").arg(what).arg(m_config.busyTimeoutMs),
+                 QStringLiteral("the lock is held by another user"), DataError::Kind::Busy);
+        }
+        if (m_waitObserver.waiting && !m_waitObserver.waiting(int(waited.elapsed())))
+            fail(what, {}, DataError::Kind::Stopped);
+        QThread::msleep(20);
+    }
+}
+
+std::function<void()> ServerConnection::enlargeCache(int)
+{
+    return {}; // the server manages its own
+}
+
+QStringList ServerConnection::createStatements(const SchemaCatalog::TableInfo& table) const
+{
+    QStringList columns;
+    if (!table.editKey.isEmpty())
+        columns << table.editKey + QStringLiteral(" BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
+    for (const auto& field : table.fields) {
+        QString column = field.name + u' ' + typeOf(field.kind);
+        if (field.required)
+            column += QStringLiteral(" NOT NULL");
+        if (table.firstFieldIsKey && &field == &table.fields.first())
+            column += QStringLiteral(" PRIMARY KEY");
+        columns << column;
+    }
+    // Names stay unquoted, so the server keeps them in lower case and statements may write them in any case.
+    QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")))};
+    for (const auto& index : table.indexes) {
+        // Empty values first, as SQLite orders them.
+        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3 NULLS FIRST)")
+                          .arg(index.name, table.name, index.fields.join(QStringLiteral(" NULLS FIRST, ")));
+    }
+    return statements;
+}
+
+void ServerConnection::setUp(bool) {}
+
+QString ServerConnection::notADay(const QString&) const
+{
+    // A date field on the server holds nothing but dates.
+    return QStringLiteral("CAST(NULL AS TEXT)");
+}
+
+QString ServerConnection::dayOnOrAfter(const QString& column, const QString& parameter) const
+{
+    return QStringLiteral("%1 >= %2").arg(column, parameter);
+}
+
+QString ServerConnection::dateTextIsKnown(const QString& textColumn) const
+{
+    return QStringLiteral("(%1 ~ '^[0-9]{4}/[0-9]{2}/[0-9]{2}$')").arg(textColumn);
+}
+
+QString ServerConnection::sameDay(const QString& dateColumn, const QString& textColumn) const
+{
+    return QStringLiteral("to_char(%1, 'YYYY/MM/DD') = %2").arg(dateColumn, textColumn);
+}
