@@ -27,7 +27,7 @@ QStringList textsOf(const Record& record, const QStringList& fields)
 qint64 writeDailySchedule(Database& db, const SchemaCatalog::TableInfo& info,
                           const std::optional<CsvExport::DailyRange>& range, Csv::Writer& writer)
 {
-    Table daily(db, info.name, QStringLiteral("Daily_DATE"));
+    Table daily(db, info.name, SchemaCatalog::entryOf(SchemaCatalog::kDaily).date);
     Table results(db, QStringLiteral("Check_Results"));
     if (range) {
         daily.setFilter(dailyFilter(range->selection, DateText::format(range->from), DateText::format(range->to)));

@@ -32,21 +32,27 @@ public:
 
     QList<Finding> run()
     {
-        if (m_db.alias() == QLatin1String(SchemaCatalog::kLocalDb)) {
-            dates("Check_Schedule", "Temp_DATE");
-            return m_findings;
+        for (const auto& info : SchemaCatalog::tables()) {
+            if (info.alias != m_db.alias())
+                continue;
+            for (const auto& candidate : info.fields) {
+                using enum SchemaCatalog::FieldKind;
+                if (candidate.kind == Date || candidate.kind == DateText)
+                    dates(info, candidate.name);
+            }
         }
-        dates("Check_Results", "Results_DATE");
-        dates("Check_Daily", "Daily_DATE");
+        if (m_db.alias() == QLatin1String(SchemaCatalog::kLocalDb))
+            return m_findings;
         frequencies();
-        rowsOf({"Check_Daily.duplicates",
-                "daily rows sharing member, equipment, kind and date with another row",
+        const QStringList daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily).list();
+        rowsOf({"Check_Daily.duplicates", "daily rows sharing member, equipment, kind and date with another row",
                 QStringLiteral("SELECT %1, %2, %3, %4, COUNT(*) FROM %5 GROUP BY %1, %2, %3, %4 HAVING COUNT(*) > 1 "
                                "ORDER BY %1, %2, %3, %4")
-                    .arg(field("Check_Daily", "Daily_MEMBER"), field("Check_Daily", "Daily_EQMT"),
-                         field("Check_Daily", "Daily_ITEM"), field("Check_Daily", "Daily_DATE"), table("Check_Daily")),
-                {"Daily_MEMBER", "Daily_EQMT", "Daily_ITEM", "Daily_DATE"},
-                true});
+                    .arg(m_db.quotedField(SchemaCatalog::kDaily, daily[0]),
+                         m_db.quotedField(SchemaCatalog::kDaily, daily[1]),
+                         m_db.quotedField(SchemaCatalog::kDaily, daily[2]),
+                         m_db.quotedField(SchemaCatalog::kDaily, daily[3]), table(SchemaCatalog::kDaily)),
+                daily, true});
         missing("Check_Response.unknown_member", "responsibilities naming a member that Check_Member lacks",
                 "Check_Response", {"Response_MEMBER", "Response_EQMT"}, "Check_Member", "Member_ID", "Response_MEMBER");
         missing("Check_Response.unknown_equipment", "responsibilities naming equipment that Check_Equipment lacks",
@@ -128,16 +134,15 @@ private:
 
     // Each date value read by the one rule; a date must also be in the form the table keeps, or comparisons made
     // inside the engine (the daily view's range, for one) miss it.
-    void dates(const char* tableName, const char* dateField)
+    void dates(const SchemaCatalog::TableInfo& info, const QString& dateField)
     {
-        const SchemaCatalog::TableInfo& info = *SchemaCatalog::find(QLatin1String(tableName));
         const QStringList fields = info.fieldNames();
-        const qsizetype dateIndex = fields.indexOf(QLatin1String(dateField));
+        const qsizetype dateIndex = fields.indexOf(dateField);
         const bool storedAsDate = info.fields[dateIndex].kind == SchemaCatalog::FieldKind::Date;
         QStringList columns;
         for (const auto& name : fields)
             columns << m_db.quotedField(info.name, name);
-        const QString name = QLatin1String(dateField);
+        const QString& name = dateField;
         Finding notDates{
             name + QStringLiteral(".not_a_date"), name + QStringLiteral(" values that are not dates"), 0, {}};
         Finding otherForm{name + QStringLiteral(".other_form"),
@@ -145,22 +150,23 @@ private:
                                                : QStringLiteral(" dates not written as YYYY/MM/DD")),
                           0,
                           {}};
-        m_db.forEachRow(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), table(tableName)),
-                        {}, [&](const ResultRow& query) {
-                            const QVariant value = query.value(int(dateIndex));
-                            const DateText::StoredDate stored = DateText::readStored(value);
-                            if (stored.kind == DateText::StoredDay::None)
-                                return;
-                            const bool oneForm = stored.kind == DateText::StoredDay::Day &&
-                                                 (storedAsDate ? value == m_db.storedDate(stored.day)
-                                                               : value.toString() == DateText::format(stored.day));
-                            if (oneForm)
-                                return;
-                            Example example;
-                            for (qsizetype i = 0; i < fields.size(); ++i)
-                                example << std::pair{fields[i], query.value(int(i))};
-                            note(stored.kind == DateText::StoredDay::Day ? otherForm : notDates, std::move(example));
-                        });
+        m_db.forEachRow(
+            QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_db.quotedTable(info.name)),
+            {}, [&](const ResultRow& query) {
+                const QVariant value = query.value(int(dateIndex));
+                const DateText::StoredDate stored = DateText::readStored(value);
+                if (stored.kind == DateText::StoredDay::None)
+                    return;
+                const bool oneForm = stored.kind == DateText::StoredDay::Day &&
+                                     (storedAsDate ? value == m_db.storedDate(stored.day)
+                                                   : value.toString() == DateText::format(stored.day));
+                if (oneForm)
+                    return;
+                Example example;
+                for (qsizetype i = 0; i < fields.size(); ++i)
+                    example << std::pair{fields[i], query.value(int(i))};
+                note(stored.kind == DateText::StoredDay::Day ? otherForm : notDates, std::move(example));
+            });
         m_findings << notDates << otherForm;
     }
 

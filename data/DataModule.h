@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "Database.h"
 #include "LocalDatabaseGuard.h"
+#include "LookupSource.h"
 #include "Query.h"
 #include "Table.h"
 
@@ -26,11 +27,11 @@ public:
 
     Table Table1{standard1, QStringLiteral("Check_Member.db")};
     Table Table2{standard1, QStringLiteral("Check_Equipment.db")};
-    Table Table3{standard1, QStringLiteral("Check_Results.DB"), QStringLiteral("Results_MEMBER")};
+    Table Table3{standard1, QStringLiteral("Check_Results.DB"), SchemaCatalog::entryOf(SchemaCatalog::kResults).member};
     Table Table4{standard1, QStringLiteral("Check_Kind.DB")};
     Table Table5{localDb, QStringLiteral("Check_Schedule.db")};
     // The daily view shows the schedule in date order.
-    Table Table6{standard1, QStringLiteral("Check_Daily.db"), QStringLiteral("Daily_DATE")};
+    Table Table6{standard1, QStringLiteral("Check_Daily.db"), SchemaCatalog::entryOf(SchemaCatalog::kDaily).date};
     Table Table7{standard1, QStringLiteral("Check_Daily.db")};
 
     Query Query1{standard1, QStringLiteral("Query1")};
@@ -38,9 +39,9 @@ public:
     Query Query3{localDb, QStringLiteral("Query3")};
     Query Query4{standard1, QStringLiteral("Query4")};
 
-    DataSource DataSource1{Table1};
-    DataSource DataSource2{Table2};
-    DataSource DataSource4{Table4};
+    LookupSource DataSource1{Table1, SchemaCatalog::table(SchemaCatalog::kMembers).fields.first().name};
+    LookupSource DataSource2{Table2, SchemaCatalog::table(SchemaCatalog::kEquipment).fields.first().name};
+    LookupSource DataSource4{Table4, SchemaCatalog::table(SchemaCatalog::kKinds).fields.first().name};
     DataSource DataSource5{Table5};
     DataSource DataSource6{Table6};
 };

@@ -1,15 +1,9 @@
 #include "DataSource.h"
 
 #include "DataError.h"
-#include "Database.h"
+#include "Record.h"
 
-#include <QSet>
 #include <QTimer>
-
-namespace {
-// Rows read together: about two screens of a grid.
-constexpr int kPageRows = 64;
-} // namespace
 
 DataSource::DataSource(Table& table, QObject* parent)
     : QAbstractTableModel(parent)
@@ -35,13 +29,28 @@ void DataSource::setHeldBack(bool heldBack)
     endResetModel();
 }
 
+bool DataSource::readKeys(OnFailure onFailure) const
+{
+    if (!m_rows.needsKeys())
+        return true;
+    try {
+        m_rows.readKeys();
+        return true;
+    } catch (const DataError& error) {
+        if (onFailure == OnFailure::Throw)
+            throw;
+        m_rows.giveUpKeys();
+        reportLater(error.message());
+        return false;
+    }
+}
+
 int DataSource::rowCount(const QModelIndex& parent) const
 {
-    if (m_heldBack)
+    if (m_heldBack || parent.isValid())
         return 0;
-    if (m_stale)
-        readRows();
-    return parent.isValid() ? 0 : int(m_keys.size()) + (m_hasNewRow ? 1 : 0);
+    readKeys(OnFailure::ReportLater);
+    return m_rows.count() + (m_hasNewRow ? 1 : 0);
 }
 
 int DataSource::columnCount(const QModelIndex& parent) const
@@ -49,71 +58,28 @@ int DataSource::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-void DataSource::keepRow(qint64 key, QVariantList values) const
-{
-    m_held.insert(key, std::move(values));
-}
-
-void DataSource::readPageOf(int row, OnFailure onFailure) const
-{
-    const qsizetype first = row / kPageRows * kPageRows;
-    const qsizetype last = std::min(first + kPageRows, m_keys.size());
-    QList<qint64> page;
-    for (qsizetype i = first; i < last; ++i) {
-        if (!m_held.contains(m_keys.at(i)))
-            page << m_keys.at(i);
-    }
-    if (page.isEmpty())
-        return;
-    try {
-        const QStringList extras = m_extraExpressions ? m_extraExpressions() : QStringList();
-        Table::KeyedRows read = m_table.rowsWithKeys(page, extras);
-        for (const qint64 key : page)
-            keepRow(key, read.rows.value(key)); // a row deleted meanwhile by another user reads as empty
-    } catch (const DataError& error) {
-        if (onFailure == OnFailure::Throw)
-            throw;
-        for (const qint64 key : page)
-            keepRow(key, {});
-        reportLater(error.message());
-    }
-    m_heldPages << page;
-    while (m_held.size() > kMaxHeldRows && m_heldPages.size() > 1) {
-        for (const qint64 key : m_heldPages.takeFirst())
-            m_held.remove(key);
-    }
-}
-
 const QVariantList* DataSource::rowValues(int row) const
 {
-    if (m_stale)
-        readRows();
+    if (!readKeys(OnFailure::ReportLater))
+        return nullptr;
     if (row == m_editRow)
         return &m_editValues;
-    if (row < 0 || row >= m_keys.size())
+    try {
+        return m_rows.row(row);
+    } catch (const DataError& error) {
+        m_rows.holdUnreadable(row);
+        reportLater(error.message());
         return nullptr;
-    const qint64 key = m_keys.at(row);
-    if (!m_held.contains(key))
-        readPageOf(row);
-    const auto found = m_held.constFind(key);
-    return found == m_held.cend() || found->isEmpty() ? nullptr : &*found;
+    }
 }
 
 bool DataSource::readRow(int row) const
 {
-    if (m_stale)
-        readRows(OnFailure::Throw);
+    readKeys(OnFailure::Throw);
     if (row == m_editRow)
         return true;
-    if (row < 0 || row >= m_keys.size())
-        return false;
-    const qint64 key = m_keys.at(row);
-    // A row held empty may be one whose read failed earlier: read it again.
-    if (const auto held = m_held.constFind(key); held != m_held.cend() && held->isEmpty())
-        m_held.remove(key);
-    if (!m_held.contains(key))
-        readPageOf(row, OnFailure::Throw);
-    return !m_held.value(key).isEmpty();
+    // A row held empty may be one whose read failed earlier: it is read again.
+    return m_rows.row(row, true) != nullptr;
 }
 
 QString DataSource::fieldText(int row, const QString& field) const
@@ -122,7 +88,7 @@ QString DataSource::fieldText(int row, const QString& field) const
     if (!values)
         return {};
     try {
-        return Record(m_tableColumns, *values, m_table.tableName()).text(field);
+        return Record(m_rows.columns(), *values, m_table.tableName()).text(field);
     } catch (const DataError&) {
         return {};
     }
@@ -133,7 +99,7 @@ QVariant DataSource::extraValue(int row, int extra) const
     if (row == m_editRow)
         return {};
     const QVariantList* values = rowValues(row);
-    const int index = m_fieldCount + extra;
+    const int index = m_rows.fieldCount() + extra;
     return values && index < values->size() ? values->at(index) : QVariant();
 }
 
@@ -168,11 +134,6 @@ Qt::ItemFlags DataSource::flags(const QModelIndex& index) const
     return result;
 }
 
-qsizetype DataSource::columnIndex(const QString& field) const
-{
-    return m_tableColumns ? SchemaCatalog::indexOfField(m_tableColumns->mid(0, m_fieldCount), field) : -1;
-}
-
 bool DataSource::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!m_editable || role != Qt::EditRole || !index.isValid() || index.row() >= rowCount() ||
@@ -180,7 +141,7 @@ bool DataSource::setData(const QModelIndex& index, const QVariant& value, int ro
         return false;
     const int row = index.row();
     const QString& field = m_columns.at(index.column()).field;
-    const qsizetype fieldIndex = columnIndex(field);
+    const qsizetype fieldIndex = m_rows.indexOfField(field);
     if (fieldIndex < 0)
         return false;
 
@@ -199,13 +160,13 @@ bool DataSource::setData(const QModelIndex& index, const QVariant& value, int ro
         const QVariantList* stored = rowValues(row);
         if (!stored)
             return false;
-        m_editValues = stored->mid(0, m_fieldCount);
+        m_editValues = stored->mid(0, m_rows.fieldCount());
         m_editRow = row;
         m_editedFields.clear();
         emit headerDataChanged(Qt::Vertical, row, row);
     }
     m_editValues[fieldIndex] = text;
-    m_editedFields.insert(m_tableColumns->at(fieldIndex));
+    m_editedFields.insert(m_rows.columns()->at(fieldIndex));
     emit dataChanged(index, index);
     return true;
 }
@@ -225,8 +186,8 @@ void DataSource::post()
     if (m_editRow < 0)
         return;
     QList<FieldValue> values;
-    for (qsizetype i = 0; i < m_fieldCount; ++i) {
-        const QString& field = m_tableColumns->at(i);
+    for (int i = 0; i < m_rows.fieldCount(); ++i) {
+        const QString& field = m_rows.columns()->at(i);
         if (m_editedFields.contains(field))
             values << FieldValue{field, m_editValues.at(i).toString()};
     }
@@ -236,17 +197,16 @@ void DataSource::post()
     }
     // The engine computes the extras afresh once the row is read again.
     QVariantList stored = m_editValues;
-    stored.resize(m_tableColumns->size());
+    stored.resize(m_rows.columns()->size());
     if (isNewRow(m_editRow)) {
         const qint64 key = m_table.insertRow(values);
-        m_keys << key;
+        m_rows.appendRow(key, stored);
         m_hasNewRow = false;
-        keepRow(key, stored);
     } else {
-        const qint64 key = m_keys.at(m_editRow);
+        const qint64 key = m_rows.keyAt(m_editRow);
         if (!values.isEmpty())
             m_table.updateRow(key, values);
-        keepRow(key, stored);
+        m_rows.replaceRow(key, stored);
     }
     endEdit();
 }
@@ -271,16 +231,15 @@ void DataSource::cancel()
 int DataSource::appendNewRow()
 {
     post();
-    if (m_stale)
-        readRows();
-    if (!m_table.isOpen() || !m_tableColumns)
+    readKeys(OnFailure::ReportLater);
+    if (!m_table.isOpen() || !m_rows.columns())
         throw DataError(
             QStringLiteral("Table \"%1\": cannot add a row, the table is not open").arg(m_table.tableName()));
-    const int row = int(m_keys.size());
+    const int row = m_rows.count();
     beginInsertRows({}, row, row);
     m_hasNewRow = true;
     m_editRow = row;
-    m_editValues = QVariantList(m_fieldCount);
+    m_editValues = QVariantList(m_rows.fieldCount());
     m_editedFields.clear();
     endInsertRows();
     return row;
@@ -295,8 +254,7 @@ void DataSource::deleteRow(int row)
             cancel();
         return;
     }
-    const qint64 key = m_keys.at(row);
-    m_table.deleteRow(key);
+    m_table.deleteRow(m_rows.keyAt(row));
     if (row == m_editRow) {
         m_editRow = -1;
         m_editValues.clear();
@@ -305,65 +263,20 @@ void DataSource::deleteRow(int row)
         --m_editRow;
     }
     beginRemoveRows({}, row, row);
-    m_keys.removeAt(row);
-    m_held.remove(key);
+    m_rows.removeAt(row);
     endRemoveRows();
 }
 
 void DataSource::reload()
 {
     beginResetModel();
-    m_keys.clear();
-    m_held.clear();
-    m_heldPages.clear();
+    // Read when first asked for: a table opened and filtered at once is read once, with its filter.
+    m_rows.reset();
     m_hasNewRow = false;
     m_editRow = -1;
     m_editValues.clear();
     m_editedFields.clear();
-    m_tableColumns.reset();
-    m_fieldCount = 0;
-    // Read when first asked for: a table opened and filtered at once is read once, with its filter.
-    m_stale = m_table.isOpen();
     endResetModel();
-}
-
-void DataSource::readRows(OnFailure onFailure) const
-{
-    m_stale = false;
-    try {
-        if (m_listsAllRows && !m_columns.isEmpty()) {
-            // Only the fields the list shows: a lookup list of a large table is read whole.
-            QStringList fields;
-            for (const Column& column : m_columns)
-                fields << column.field;
-            std::shared_ptr<const QStringList> columns;
-            const QList<QVariantList> rows = m_table.rowsOrderedBy(fields, &columns);
-            m_tableColumns = columns;
-            m_fieldCount = int(columns->size());
-            m_keys.reserve(rows.size());
-            m_held.reserve(rows.size());
-            for (qsizetype i = 0; i < rows.size(); ++i) {
-                m_keys << i;
-                m_held.insert(i, rows.at(i));
-            }
-        } else {
-            QStringList columns = m_table.database().columns(m_table.tableName());
-            m_fieldCount = int(columns.size());
-            const int extras = m_extraExpressions ? int(m_extraExpressions().size()) : 0;
-            for (int i = 1; i <= extras; ++i)
-                columns << QStringLiteral("extra%1").arg(i);
-            m_tableColumns = std::make_shared<const QStringList>(columns);
-            m_keys = m_table.keys();
-        }
-    } catch (const DataError& error) {
-        m_keys.clear();
-        m_held.clear();
-        if (onFailure == OnFailure::Throw) {
-            m_stale = true;
-            throw;
-        }
-        reportLater(error.message());
-    }
 }
 
 void DataSource::reportLater(const QString& message) const

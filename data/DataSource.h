@@ -1,18 +1,17 @@
 #pragma once
 
+#include "RowLoader.h"
 #include "Table.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QSet>
 #include <functional>
 
-// Links a table to the widgets that show it: a model over the table's visible rows with a fixed list of columns.
-// A grid source knows every row's key from the moment the table opens, so its row count is true and any row can be
-// reached at once; it reads the rows around the ones shown, a page at a time, and keeps only a bounded number of
-// them. A list source (lookup lists) reads every row at once, ordered by its first column. An editable source keeps
-// one row in edit at a time and stores it when it is posted; a new row left unchanged is dropped. Failures inside
-// the model's own overrides cannot be thrown through the view, so they are reported through errorOccurred.
+// Links a table to the grid that shows it: a model over the table's visible rows with a fixed list of columns,
+// read through a RowLoader, so that any row of a large view can be reached while only a bounded number is held. An
+// editable source keeps one row in edit at a time and stores it when it is posted; a new row left unchanged is
+// dropped. Failures inside the model's own overrides cannot be thrown through the view, so they are reported
+// through errorOccurred.
 class DataSource : public QAbstractTableModel
 {
     Q_OBJECT
@@ -30,11 +29,13 @@ public:
     void setColumns(QList<Column> columns);
     const QList<Column>& columns() const { return m_columns; }
     void setEditable(bool editable) { m_editable = editable; }
-    void setListsAllRows(bool all) { m_listsAllRows = all; }
     // While held back the source shows no rows and reads none, whatever its table does; letting go reads them.
     void setHeldBack(bool heldBack);
     // Values the engine computes with each row (statement expressions over the table), read back by extraValue().
-    void setExtraExpressions(std::function<QStringList()> expressions) { m_extraExpressions = std::move(expressions); }
+    void setExtraExpressions(std::function<QStringList()> expressions)
+    {
+        m_rows.setExtraExpressions(std::move(expressions));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -57,7 +58,7 @@ public:
     // Whether the row in edit holds values typed since it went into edit.
     bool isModified() const { return !m_editedFields.isEmpty(); }
     int editRow() const { return m_editRow; }
-    bool isNewRow(int row) const { return m_hasNewRow && row == int(m_keys.size()); }
+    bool isNewRow(int row) const { return m_hasNewRow && row == m_rows.count(); }
 
     // The text of any field of a row, read by the data layer's rules; empty text for a row that cannot be read.
     QString fieldText(int row, const QString& field) const;
@@ -69,8 +70,8 @@ public:
     bool readRow(int row) const;
 
     // How many rows' values are held at most, whatever the size of the view, and how many are held now.
-    static constexpr int kMaxHeldRows = 4096;
-    int heldRows() const { return int(m_held.size()); }
+    static constexpr int kMaxHeldRows = RowLoader::kMaxHeldRows;
+    int heldRows() const { return m_rows.heldRows(); }
 
 signals:
     void errorOccurred(const QString& message);
@@ -83,34 +84,22 @@ private:
     };
 
     void reload();
-    void readRows(OnFailure onFailure = OnFailure::ReportLater) const;
+    // Reads the keys when they are due; false when they cannot be read (reported later, or thrown).
+    bool readKeys(OnFailure onFailure) const;
     void reportLater(const QString& message) const;
     // The values of a row, reading its page when it is not held; nullptr when it cannot be read.
     const QVariantList* rowValues(int row) const;
-    void readPageOf(int row, OnFailure onFailure = OnFailure::ReportLater) const;
-    void keepRow(qint64 key, QVariantList values) const;
-    qsizetype columnIndex(const QString& field) const;
     void endEdit();
 
     Table& m_table;
     QList<Column> m_columns;
     bool m_editable = false;
-    bool m_listsAllRows = false;
-    std::function<QStringList()> m_extraExpressions;
-
-    // The view's rows, read when first asked for after the table opens.
-    mutable bool m_stale = false;
     bool m_heldBack = false;
-    mutable std::shared_ptr<const QStringList> m_tableColumns; // the table's fields, then the extras
-    mutable int m_fieldCount = 0;
-    mutable QList<qint64> m_keys; // every stored row of the view, in its order
-    bool m_hasNewRow = false;
-
-    // Rows read, by key, and the order in which their pages came, so that the oldest go first.
-    mutable QHash<qint64, QVariantList> m_held;
-    mutable QList<QList<qint64>> m_heldPages;
+    // What has been read of the view: reading it is no change to the model the grid sees.
+    mutable RowLoader m_rows{m_table};
     mutable QString m_pendingError;
 
+    bool m_hasNewRow = false;
     int m_editRow = -1;
     QVariantList m_editValues;
     QSet<QString> m_editedFields;

@@ -5,14 +5,14 @@
 TableFilter dailyFilter(const Selection& selection, const QString& startText, const QString& endText)
 {
     using Comparison = FilterCondition::Comparison;
-    TableFilter filter{{QStringLiteral("Daily_DATE"), Comparison::AtLeast, startText},
-                       {QStringLiteral("Daily_DATE"), Comparison::AtMost, endText}};
+    const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
+    TableFilter filter{{daily.date, Comparison::AtLeast, startText}, {daily.date, Comparison::AtMost, endText}};
     if (!selection.member.isEmpty())
-        filter.append({QStringLiteral("Daily_MEMBER"), Comparison::Equal, selection.member});
+        filter.append({daily.member, Comparison::Equal, selection.member});
     if (!selection.equipment.isEmpty())
-        filter.append({QStringLiteral("Daily_EQMT"), Comparison::Equal, selection.equipment});
+        filter.append({daily.equipment, Comparison::Equal, selection.equipment});
     if (!selection.kind.isEmpty())
-        filter.append({QStringLiteral("Daily_ITEM"), Comparison::Equal, selection.kind});
+        filter.append({daily.kind, Comparison::Equal, selection.kind});
     return filter;
 }
 
@@ -21,12 +21,13 @@ std::optional<DailyQuery> dailyQueryOf(const TableFilter& filter)
     if (filter.size() < 2)
         return std::nullopt;
     DailyQuery query{{}, filter.at(0).value, filter.at(1).value};
+    const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
     for (const FilterCondition& condition : filter.mid(2)) {
-        if (condition.field == QLatin1String("Daily_MEMBER"))
+        if (condition.field == daily.member)
             query.selection.member = condition.value;
-        else if (condition.field == QLatin1String("Daily_EQMT"))
+        else if (condition.field == daily.equipment)
             query.selection.equipment = condition.value;
-        else if (condition.field == QLatin1String("Daily_ITEM"))
+        else if (condition.field == daily.kind)
             query.selection.kind = condition.value;
     }
     if (dailyFilter(query.selection, query.startText, query.endText) != filter)

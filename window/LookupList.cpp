@@ -1,6 +1,6 @@
 #include "LookupList.h"
 
-#include "DataSource.h"
+#include "LookupSource.h"
 
 LookupList::LookupList(QWidget* parent)
     : QComboBox(parent)
@@ -12,10 +12,9 @@ LookupList::LookupList(QWidget* parent)
     });
 }
 
-void LookupList::bind(DataSource& source)
+void LookupList::bind(LookupSource& source)
 {
     setModel(&source);
-    setModelColumn(0);
     // Connected after the combo box's own handlers, which pick the first row of a new list.
     connect(&source, &QAbstractItemModel::modelReset, this, &LookupList::restorePick);
     restorePick();

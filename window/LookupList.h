@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 
-class DataSource;
+class LookupSource;
 
 // A selector listing the identifiers of a table. It starts empty, offers no empty entry, and keeps the value the
 // user picked when its table is reopened: once picked, a selection can be changed but not removed.
@@ -13,8 +13,7 @@ class LookupList : public QComboBox
 public:
     explicit LookupList(QWidget* parent = nullptr);
 
-    // Lists the source's first column.
-    void bind(DataSource& source);
+    void bind(LookupSource& source);
 
 private:
     void restorePick();

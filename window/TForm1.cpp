@@ -16,6 +16,7 @@
 #include "RecordedResults.h"
 #include "RowColours.h"
 #include "ScheduleSaving.h"
+#include "SchemaCatalog.h"
 #include "WaitIndicator.h"
 
 #include <QCloseEvent>
@@ -119,11 +120,10 @@ void TForm1::createControls()
             widget->setFont(kai);
         return widget;
     };
-    const auto lookupList = [&](const char* name, const QRect& geometry, DataSource& source, const QString& field) {
+    const auto lookupList = [&](const char* name, const QRect& geometry, LookupSource& source) {
         auto* widget = place(new LookupList(this), name, geometry);
         widget->setFont(kai);
         paintText(widget, Fonts::kBlue);
-        source.setColumns({{field, {}}});
         widget->bind(source);
         return widget;
     };
@@ -149,15 +149,12 @@ void TForm1::createControls()
     Label2 = label("Label2", QRect(408, 12, 70, 13), QStringLiteral("項目代號："));
     Label3 = label("Label3", QRect(8, 44, 70, 13), QStringLiteral("檢查日期："));
     Label5 = label("Label5", QRect(232, 44, 14, 13), QStringLiteral("To"));
-    DBLookupComboBox1 =
-        lookupList("DBLookupComboBox1", QRect(80, 8, 105, 21), m_data->DataSource1, QStringLiteral("Member_ID"));
+    DBLookupComboBox1 = lookupList("DBLookupComboBox1", QRect(80, 8, 105, 21), m_data->DataSource1);
     DBGrid1 = place(new DataGrid(this), "DBGrid1", QRect(8, 112, 305, 353));
     Button1 = button("Button1", QRect(24, 72, 57, 33), QStringLiteral("預排"), true);
     Button2 = button("Button2", QRect(128, 72, 57, 33), QStringLiteral("儲存"), true);
-    DBLookupComboBox2 =
-        lookupList("DBLookupComboBox2", QRect(256, 8, 145, 21), m_data->DataSource2, QStringLiteral("Equipment_ID"));
-    DBLookupComboBox3 =
-        lookupList("DBLookupComboBox3", QRect(480, 8, 145, 21), m_data->DataSource4, QStringLiteral("Kind_ID"));
+    DBLookupComboBox2 = lookupList("DBLookupComboBox2", QRect(256, 8, 145, 21), m_data->DataSource2);
+    DBLookupComboBox3 = lookupList("DBLookupComboBox3", QRect(480, 8, 145, 21), m_data->DataSource4);
     Edit1 = dateBox("Edit1", QRect(80, 40, 121, 21));
     Button3 = button("Button3", QRect(200, 40, 17, 25), QStringLiteral(".."), false);
     MonthCalendar1 = calendar("MonthCalendar1");
@@ -196,24 +193,23 @@ void TForm1::bindGrids()
         grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
     };
 
+    // Both grids show an entry's four fields under the same titles.
+    const auto entryColumns = [](const char* table) {
+        const auto& entry = SchemaCatalog::entryOf(table);
+        return QList<DataSource::Column>{{entry.member, QStringLiteral("人員帳號")},
+                                         {entry.equipment, QStringLiteral("設備代號")},
+                                         {entry.kind, QStringLiteral("檢查項目")},
+                                         {entry.date, QStringLiteral("檢查日期")}};
+    };
     DBGrid1->setFont(Fonts::sans());
     paintText(DBGrid1, Fonts::kBlue);
-    setUp(DBGrid1, m_data->DataSource5,
-          {{QStringLiteral("Temp_MEMBER"), QStringLiteral("人員帳號")},
-           {QStringLiteral("Temp_EQMT"), QStringLiteral("設備代號")},
-           {QStringLiteral("Temp_ITEM"), QStringLiteral("檢查項目")},
-           {QStringLiteral("Temp_DATE"), QStringLiteral("檢查日期")}},
-          false, {});
+    setUp(DBGrid1, m_data->DataSource5, entryColumns(SchemaCatalog::kPreSchedule), false, {});
     const int preScheduleWidths[] = {65, 70, 68, 65};
     for (int column = 0; column < 4; ++column)
         DBGrid1->setColumnWidth(column, preScheduleWidths[column]);
 
-    setUp(DBGrid2, m_data->DataSource6,
-          {{QStringLiteral("Daily_MEMBER"), QStringLiteral("人員帳號")},
-           {QStringLiteral("Daily_EQMT"), QStringLiteral("設備代號")},
-           {QStringLiteral("Daily_ITEM"), QStringLiteral("檢查項目")},
-           {QStringLiteral("Daily_DATE"), QStringLiteral("檢查日期")}},
-          true, [this](const QModelIndex& cell) { return DBGrid2DrawColumnCell(cell); });
+    setUp(DBGrid2, m_data->DataSource6, entryColumns(SchemaCatalog::kDaily), true,
+          [this](const QModelIndex& cell) { return DBGrid2DrawColumnCell(cell); });
     const int dailyWidths[] = {63, 68, 72};
     for (int column = 0; column < 3; ++column)
         DBGrid2->setColumnWidth(column, dailyWidths[column]);

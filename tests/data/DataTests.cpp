@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     const auto dataSource = createDataSourceTests();
     const auto opening = createDatabaseOpeningTests();
     const auto csv = createCsvTests();
-    return runTestObjects(
-        argc, argv,
-        {aliasConfig.get(), dateText.get(), query.get(), table.get(), dataSource.get(), opening.get(), csv.get()});
+    const auto pageCache = createPageCacheTests();
+    return runTestObjects(argc, argv,
+                          {aliasConfig.get(), dateText.get(), query.get(), table.get(), dataSource.get(), opening.get(),
+                           csv.get(), pageCache.get()});
 }

@@ -176,8 +176,7 @@ private slots:
             for (int i = 449; i >= 0; --i)
                 m_db->addResponsibility(QString("m%1").arg(i, 3, 10, QChar('0')), "e", "k");
         });
-        DataSource& members = m_db->data().DataSource1;
-        members.setColumns({{"Member_ID", {}}});
+        LookupSource& members = m_db->data().DataSource1;
         m_db->data().Table1.open();
         QCOMPARE(members.rowCount(), 450);
         QCOMPARE(members.data(members.index(0, 0)).toString(), QString("m000"));

@@ -1,6 +1,7 @@
 #include "DataError.h"
 #include "DataTests.h"
 #include "DateText.h"
+#include "TestDatabases.h"
 
 #include <QTest>
 
@@ -92,6 +93,8 @@ private slots:
         QTest::newRow("words") << QVariant("soon") << notDay << QDate();
         QTest::newRow("time that is no time") << QVariant("2011-04-30 later") << notDay << QDate();
         QTest::newRow("two-digit year") << QVariant("11/04/30") << notDay << QDate();
+        QTest::newRow("a number") << QVariant(20110430) << notDay << QDate();
+        QTest::newRow("full-width digits") << QVariant("２０１１/04/30") << notDay << QDate();
     }
     void readsAStoredValueByTheOneRule()
     {
@@ -101,6 +104,65 @@ private slots:
         const DateText::StoredDate read = DateText::readStored(stored);
         QCOMPARE(int(read.kind), kind);
         QCOMPARE(read.day, day);
+        if (stored.typeId() == QMetaType::QString) {
+            const QByteArray utf8 = stored.toString().toUtf8();
+            const DateText::StoredDate readInPlace = DateText::readStored(QByteArrayView(utf8));
+            QCOMPARE(int(readInPlace.kind), kind);
+            QCOMPARE(readInPlace.day, day);
+        }
+    }
+
+    // The engines compare days inside their statements by the same rule: what the engine says of a value must be
+    // what the rule says, and where an engine cannot tell (a date text on the server in another form), the rule
+    // decides in C++. SQLite holds the values as they are; the server's date field holds only dates.
+    void theEnginesReadADateAsTheRuleDoes_data() { readsAStoredValueByTheOneRule_data(); }
+    void theEnginesReadADateAsTheRuleDoes()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, kind);
+        QFETCH(QDate, day);
+        TestDatabases db;
+        Database& shared = db.shared();
+        if (!onPostgresql()) {
+            const ResultSet read =
+                shared.select(QStringLiteral("SELECT %1, %2").arg(shared.dayOf("?"), shared.notADay("?")),
+                              {stored.typeId() == QMetaType::QDate ? shared.storedDate(day) : stored, stored});
+            const QVariantList& values = read.rows.at(0);
+            QCOMPARE(values.at(0), kind == int(DateText::StoredDay::Day) ? shared.storedDate(day) : QVariant());
+            if (kind == int(DateText::StoredDay::NotDay))
+                QCOMPARE(values.at(1).toString(), stored.toString());
+            else
+                QVERIFY(values.at(1).isNull());
+        }
+        // A daily row holding the value as text, beside a result on 2011/04/30: the engine tells whether they
+        // name one day, where it can; the one rule, and the engine's day of the date field, decide elsewhere.
+        const QString text = stored.typeId() == QMetaType::QDate ? DateText::format(day) : stored.toString();
+        db.addResult("m", "e", "k", shared.storedDate(QDate(2011, 4, 30)));
+        db.addDaily("m", "e", "k", text);
+        const QVariant engineSays =
+            shared
+                .select(
+                    QStringLiteral("SELECT CASE WHEN %1 THEN CASE WHEN EXISTS (SELECT 1 FROM Check_Results AS r "
+                                   "WHERE %2) THEN 1 ELSE 0 END END FROM Check_Daily AS d")
+                        .arg(shared.dateTextIsKnown("d.Daily_DATE"), shared.sameDay("r.Results_DATE", "d.Daily_DATE")),
+                    {})
+                .rows.at(0)
+                .at(0);
+        const bool ruleSays = kind == int(DateText::StoredDay::Day) && day == QDate(2011, 4, 30);
+        if (!onPostgresql())
+            QVERIFY2(!engineSays.isNull(), "SQLite tells every value's day itself");
+        if (!engineSays.isNull())
+            QCOMPARE(engineSays.toInt() == 1, ruleSays);
+        if (const auto read = DateText::storedDay(text)) {
+            const int found = shared
+                                  .select(QStringLiteral("SELECT COUNT(*) FROM Check_Results WHERE %1 = ?")
+                                              .arg(shared.dayOf("Results_DATE")),
+                                          {shared.storedDate(*read)})
+                                  .rows.at(0)
+                                  .at(0)
+                                  .toInt();
+            QCOMPARE(found == 1, ruleSays);
+        }
     }
 };
 

@@ -527,10 +527,8 @@ private slots:
             QSKIP("the server's DATE, INTEGER and NUMERIC columns refuse such values when they are written");
         TestDatabases db;
         DataModule& data = db.data();
-        const std::pair<DataSource*, QString> lists[] = {
-            {&data.DataSource1, "Member_ID"}, {&data.DataSource2, "Equipment_ID"}, {&data.DataSource4, "Kind_ID"}};
-        for (const auto& [list, field] : lists)
-            list->setColumns({{field, {}}});
+        const std::pair<LookupSource*, Table*> lists[] = {
+            {&data.DataSource1, &data.Table1}, {&data.DataSource2, &data.Table2}, {&data.DataSource4, &data.Table4}};
         data.DataSource5.setColumns({{"Temp_MEMBER", {}}, {"Temp_EQMT", {}}, {"Temp_ITEM", {}}, {"Temp_DATE", {}}});
         data.DataSource6.setColumns(kDailyColumns);
         const QStringList sound = {entry("m1", "E1", "W", "2011/05/05"), entry("m1", "E1", "W", "2011/05/12"),
@@ -587,10 +585,13 @@ private slots:
                     QVERIFY2(preScheduled.contains(row), at.constData());
 
                 QStringList errors;
-                for (const auto& [list, field] : lists) {
-                    list->table().close();
-                    list->table().open();
-                    shownRows(*list, errors);
+                for (const auto& [list, listed] : lists) {
+                    const QMetaObject::Connection reported = QObject::connect(
+                        list, &LookupSource::errorOccurred, [&errors](const QString& error) { errors << error; });
+                    listed->close();
+                    listed->open();
+                    QCoreApplication::processEvents();
+                    QObject::disconnect(reported);
                 }
                 data.Table5.close();
                 data.Table5.open();
