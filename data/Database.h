@@ -73,7 +73,6 @@ public:
     // Statement pieces for set-based statements that compare calendar days inside the engine by the one rule
     // (EngineConnection says what each gives).
     QString dayOf(const QString& column) const { return m_connection->dayOf(column); }
-    QString notADay(const QString& column) const { return m_connection->notADay(column); }
     QString dayOnOrAfter(const QString& column, const QString& parameter) const
     {
         return m_connection->dayOnOrAfter(column, parameter);
@@ -82,6 +81,15 @@ public:
     QString sameDay(const QString& dateColumn, const QString& textColumn) const
     {
         return m_connection->sameDay(dateColumn, textColumn);
+    }
+
+    // For each group of key columns among the rows of a FROM clause, the latest day of a date column by the one
+    // rule, and the first of its values that holds no date. Throws DataError, or what the callback throws.
+    using LatestDay = EngineConnection::LatestDay;
+    void forEachLatestDay(const QStringList& keyColumns, const QString& dateColumn, const QString& from,
+                          const QVariantList& values, const std::function<void(const LatestDay&)>& group)
+    {
+        m_connection->latestDays(keyColumns, dateColumn, from, values.constData(), values.size(), group);
     }
 
     // Transactions. A read transaction is one consistent snapshot; a write transaction takes the write lock at

@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -176,17 +177,22 @@ void dayFunction(sqlite3_context* context, int, sqlite3_value** arguments)
         sqlite3_result_null(context);
         return;
     }
-    const QByteArray iso = stored.day.toString(Qt::ISODate).toLatin1();
-    sqlite3_result_text(context, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
-}
-
-void notADayFunction(sqlite3_context* context, int, sqlite3_value** arguments)
-{
-    if (readSqliteValue(arguments[0]).kind != StoredDay::NotDay) {
-        sqlite3_result_null(context);
+    // Most values are the ISO text already; the others are written out by hand, without a text object per row.
+    char iso[10];
+    int year = stored.day.year();
+    for (int i = 3; i >= 0; --i, year /= 10)
+        iso[i] = char('0' + year % 10);
+    iso[4] = iso[7] = '-';
+    iso[5] = char('0' + stored.day.month() / 10);
+    iso[6] = char('0' + stored.day.month() % 10);
+    iso[8] = char('0' + stored.day.day() / 10);
+    iso[9] = char('0' + stored.day.day() % 10);
+    if (sqlite3_value_type(arguments[0]) == SQLITE_TEXT && sqlite3_value_bytes(arguments[0]) == 10 &&
+        std::memcmp(sqlite3_value_text(arguments[0]), iso, 10) == 0) {
+        sqlite3_result_value(context, arguments[0]);
         return;
     }
-    sqlite3_result_value(context, arguments[0]);
+    sqlite3_result_text(context, iso, 10, SQLITE_TRANSIENT);
 }
 
 } // namespace
@@ -196,8 +202,6 @@ void addSqliteFunctions(sqlite3* connection)
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(connection, kSqliteDayFunction, 1, flags, nullptr, &dayFunction, nullptr, nullptr,
                                nullptr);
-    sqlite3_create_function_v2(connection, kSqliteNotADayFunction, 1, flags, nullptr, &notADayFunction, nullptr,
-                               nullptr, nullptr);
 }
 
 } // namespace DateText

@@ -47,12 +47,10 @@ StoredDate readStored(QByteArrayView utf8);
 // The calendar day of a stored value, when it has one.
 std::optional<QDate> storedDay(const QVariant& value);
 
-// The same rule inside SQLite's statements, registered on a connection as two functions: the day of a stored value
-// as zero-padded ISO text (yyyy-mm-dd, null when it holds no date), and the value's text when it holds something
-// that is no date (else null). Statements that compare calendar days on SQLite use them, so that the engine and
-// the program never disagree on what a date is.
+// The same rule inside SQLite's statements, registered on a connection as a function: the day of a stored value as
+// zero-padded ISO text (yyyy-mm-dd), null when it holds no date. Statements that compare calendar days on SQLite use
+// it, so that the engine and the program never disagree on what a date is.
 inline constexpr auto kSqliteDayFunction = "planner_day";
-inline constexpr auto kSqliteNotADayFunction = "planner_not_day";
 void addSqliteFunctions(sqlite3* connection);
 
 } // namespace DateText

@@ -78,14 +78,25 @@ public:
     virtual QStringList createStatements(const SchemaCatalog::TableInfo& table) const = 0;
     virtual void setUp(bool localWorkingFile) = 0;
 
+    // For each group of the key columns among the rows of a FROM clause (with its conditions and positional values),
+    // the latest calendar day of a date column by the one rule, and the first of its values that holds no date.
+    // Each engine reads it the way that costs it least. Throws DataError, or what the callback throws.
+    struct LatestDay
+    {
+        QStringList keys;
+        std::optional<QDate> latest;
+        QString notADate;
+    };
+    virtual void latestDays(const QStringList& keyColumns, const QString& dateColumn, const QString& from,
+                            const QVariant* values, qsizetype count,
+                            const std::function<void(const LatestDay&)>& group) = 0;
+
     // Dates. A date field holds a calendar day as the engine stores it; these statement pieces let set-based
     // statements compare calendar days inside the engine by the one rule of DateText::readStored.
     virtual QVariant storedDate(QDate date) const = 0;
     // The calendar day of a date field, comparable with storedDate() values and ordered as days; null when it
     // holds none.
     virtual QString dayOf(const QString& column) const = 0;
-    // The field's value as text when it holds something that is no date; null otherwise.
-    virtual QString notADay(const QString& column) const = 0;
     // A condition: the field's day is on or after the day bound to the named parameter (written twice at most).
     virtual QString dayOnOrAfter(const QString& column, const QString& parameter) const = 0;
     // Conditions on a date text field (yyyy/mm/dd text): whether the engine can tell its calendar day, and whether

@@ -93,6 +93,15 @@ void Query::forEachRowInPlace(const std::function<void(const ResultRow& row)>& r
     m_database.forEachRow(m_parameters.positionalSql, boundValues(), row);
 }
 
+void Query::forEachLatestDay(const QStringList& keyColumns, const QString& dateColumn,
+                             const std::function<void(const Database::LatestDay& group)>& group)
+{
+    close();
+    if (m_lines.isEmpty())
+        throw DataError(QStringLiteral("%1: no statement to run").arg(describe()));
+    m_database.forEachLatestDay(keyColumns, dateColumn, m_parameters.positionalSql, boundValues(), group);
+}
+
 void Query::forEachRow(const std::function<void(const Record& row)>& row)
 {
     std::shared_ptr<const QStringList> columns;

@@ -39,6 +39,10 @@ public:
     void forEachRow(const std::function<void(const Record& row)>& row);
     // The same, the rows read in place, for reads too large for a value object per field.
     void forEachRowInPlace(const std::function<void(const ResultRow& row)>& row);
+    // Runs the statement, a FROM clause with its conditions, as a grouped read of the latest day of a date column
+    // for each group of key columns (Database::forEachLatestDay). The query stays closed. Throws DataError as open().
+    void forEachLatestDay(const QStringList& keyColumns, const QString& dateColumn,
+                          const std::function<void(const Database::LatestDay& group)>& group);
     bool isActive() const { return m_active; }
 
     // For statements that yield no rows. Throw DataError as open().

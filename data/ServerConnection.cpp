@@ -409,10 +409,23 @@ QStringList ServerConnection::createStatements(const SchemaCatalog::TableInfo& t
 
 void ServerConnection::setUp(bool) {}
 
-QString ServerConnection::notADay(const QString&) const
+void ServerConnection::latestDays(const QStringList& keyColumns, const QString& dateColumn, const QString& from,
+                                  const QVariant* values, qsizetype count,
+                                  const std::function<void(const LatestDay&)>& group)
 {
-    // A date field on the server holds nothing but dates.
-    return QStringLiteral("CAST(NULL AS TEXT)");
+    // The server's date field holds nothing but dates, and its own grouping spares sending every row.
+    const int width = int(keyColumns.size());
+    const QString keys = keyColumns.join(QStringLiteral(", "));
+    run(QStringLiteral("SELECT %1, max(%2) FROM %3 GROUP BY %1").arg(keys, dateColumn, from), values, count,
+        [&](const ResultRow& row) {
+            LatestDay day;
+            for (int i = 0; i < width; ++i)
+                day.keys << row.text(i);
+            if (!row.isNull(width))
+                day.latest = row.value(width).toDate();
+            group(day);
+        },
+        nullptr);
 }
 
 QString ServerConnection::dayOnOrAfter(const QString& column, const QString& parameter) const

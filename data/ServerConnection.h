@@ -43,9 +43,11 @@ public:
     QStringList createStatements(const SchemaCatalog::TableInfo& table) const override;
     void setUp(bool localWorkingFile) override;
 
+    void latestDays(const QStringList& keyColumns, const QString& dateColumn, const QString& from,
+                    const QVariant* values, qsizetype count, const std::function<void(const LatestDay&)>& group) override;
+
     QVariant storedDate(QDate date) const override { return date; }
     QString dayOf(const QString& column) const override { return column; }
-    QString notADay(const QString& column) const override;
     QString dayOnOrAfter(const QString& column, const QString& parameter) const override;
     QString dateTextIsKnown(const QString& textColumn) const override;
     QString sameDay(const QString& dateColumn, const QString& textColumn) const override;

@@ -278,6 +278,48 @@ void SqliteConnection::setUp(bool localWorkingFile)
     run(QStringLiteral("PRAGMA synchronous=FULL"), nullptr, 0, {}, nullptr);
 }
 
+void SqliteConnection::latestDays(const QStringList& keyColumns, const QString& dateColumn, const QString& from,
+                                  const QVariant* values, qsizetype count,
+                                  const std::function<void(const LatestDay&)>& group)
+{
+    // Reading the rows in the order of an index that leads with the keys, and grouping them here, costs SQLite
+    // far less than its own grouping.
+    const int width = int(keyColumns.size());
+    const QString keys = keyColumns.join(QStringLiteral(", "));
+    QList<QByteArray> current;
+    LatestDay day;
+    const auto finish = [&] {
+        if (!current.isEmpty())
+            group(day);
+    };
+    run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(keys, dateColumn, from), values, count,
+        [&](const ResultRow& row) {
+            bool same = !current.isEmpty();
+            for (int i = 0; same && i < width; ++i)
+                same = row.utf8(i) == current.at(i);
+            if (!same) {
+                finish();
+                current.clear();
+                day = {};
+                for (int i = 0; i < width; ++i) {
+                    current << row.utf8(i).toByteArray();
+                    day.keys << row.text(i);
+                }
+            }
+            if (row.isNull(width))
+                return;
+            const DateText::StoredDate stored = DateText::readStored(row.utf8(width));
+            if (stored.kind == DateText::StoredDay::Day) {
+                if (!day.latest || stored.day > *day.latest)
+                    day.latest = stored.day;
+            } else if (stored.kind == DateText::StoredDay::NotDay && day.notADate.isEmpty()) {
+                day.notADate = row.value(width).toString();
+            }
+        },
+        nullptr);
+    finish();
+}
+
 QVariant SqliteConnection::storedDate(QDate date) const
 {
     return date.toString(Qt::ISODate);
@@ -286,11 +328,6 @@ QVariant SqliteConnection::storedDate(QDate date) const
 QString SqliteConnection::dayOf(const QString& column) const
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(DateText::kSqliteDayFunction), column);
-}
-
-QString SqliteConnection::notADay(const QString& column) const
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(DateText::kSqliteNotADayFunction), column);
 }
 
 QString SqliteConnection::dayOnOrAfter(const QString& column, const QString& parameter) const

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
+#include "SchemaCatalog.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -48,23 +49,18 @@ ResultsHistory::ResultsHistory(Query& latestResults, Query& bookedHours, const S
 void ResultsHistory::readLatest(const Selection& selection)
 {
     Query& query = m_latestResults;
-    const Database& db = query.database();
     query.close();
     query.clearSql();
-    // The engine reads every date by the one rule; a responsibility's value that is no date comes along to be
-    // named when the run reaches it.
-    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, max(%1) as Latest, "
-                                 "min(%2) as NotADate From Check_Results Where 1 = 1 ")
-                      .arg(db.dayOf(QStringLiteral("Results_DATE")), db.notADay(QStringLiteral("Results_DATE"))));
+    query.addLine(QStringLiteral("Check_Results Where 1 = 1 "));
     addSelection(query, selection);
-    query.addLine(QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM "));
     bindSelection(query, selection);
-    query.forEachRowInPlace([&](const ResultRow& row) {
-        Read& read = m_read[keyOf(row)];
-        read.days.latest = DateText::storedDay(row.value(3));
-        if (!row.isNull(4))
-            read.notADate = row.value(4).toString();
-    });
+    const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
+    query.forEachLatestDay({results.member, results.equipment, results.kind}, results.date,
+                           [&](const Database::LatestDay& group) {
+                               Read& read = m_read[{group.keys.at(0), group.keys.at(1), group.keys.at(2)}];
+                               read.days.latest = group.latest;
+                               read.notADate = group.notADate;
+                           });
 }
 
 void ResultsHistory::readOverbooked(const Selection& selection)
@@ -73,24 +69,27 @@ void ResultsHistory::readOverbooked(const Selection& selection)
     const Database& db = query.database();
     query.close();
     query.clearSql();
-    const QString day = db.dayOf(QStringLiteral("Results_DATE"));
-    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, %1 as Day, "
-                                 "sum(Results_Workh) as HCunt From Check_Results Where %2 ")
-                      .arg(day, db.dayOnOrAfter(QStringLiteral("Results_DATE"), QStringLiteral(":FROM_DAY"))));
+    // Results on days to come are few: they are summed here, by calendar day.
+    query.addLine(QStringLiteral("Select Results_MEMBER, Results_EQMT, Results_ITEM, %1, Results_Workh "
+                                 "From Check_Results Where %2 ")
+                      .arg(db.dayOf(QStringLiteral("Results_DATE")),
+                           db.dayOnOrAfter(QStringLiteral("Results_DATE"), QStringLiteral(":FROM_DAY"))));
     addSelection(query, selection);
-    query.addLine(
-        QStringLiteral(" Group By Results_MEMBER, Results_EQMT, Results_ITEM, %1 Having sum(Results_Workh) > %2 ")
-            .arg(day)
-            .arg(kWorkloadLimitHours));
     query.bindDate(QStringLiteral("FROM_DAY"), m_from);
     bindSelection(query, selection);
+    QHash<InspectionKey, QHash<QDate, double>> hours;
     query.forEachRowInPlace([&](const ResultRow& row) {
-        const auto date = DateText::storedDay(row.value(3));
-        if (date && isOverLimit(row.number(4)))
-            m_read[keyOf(row)].days.overbooked << *date;
+        if (const auto date = DateText::storedDay(row.value(3)))
+            hours[keyOf(row)][*date] += row.number(4);
     });
-    for (Read& read : m_read)
-        std::sort(read.days.overbooked.begin(), read.days.overbooked.end());
+    for (auto responsibility = hours.cbegin(); responsibility != hours.cend(); ++responsibility) {
+        QList<QDate>& overbooked = m_read[responsibility.key()].days.overbooked;
+        for (auto day = responsibility->cbegin(); day != responsibility->cend(); ++day) {
+            if (isOverLimit(day.value()))
+                overbooked << day.key();
+        }
+        std::sort(overbooked.begin(), overbooked.end());
+    }
 }
 
 ResultsHistory::Days ResultsHistory::of(const InspectionKey& key) const

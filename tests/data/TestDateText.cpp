@@ -124,15 +124,26 @@ private slots:
         TestDatabases db;
         Database& shared = db.shared();
         if (!onPostgresql()) {
-            const ResultSet read =
-                shared.select(QStringLiteral("SELECT %1, %2").arg(shared.dayOf("?"), shared.notADay("?")),
-                              {stored.typeId() == QMetaType::QDate ? shared.storedDate(day) : stored, stored});
-            const QVariantList& values = read.rows.at(0);
-            QCOMPARE(values.at(0), kind == int(DateText::StoredDay::Day) ? shared.storedDate(day) : QVariant());
-            if (kind == int(DateText::StoredDay::NotDay))
-                QCOMPARE(values.at(1).toString(), stored.toString());
+            const QVariant bound = stored.typeId() == QMetaType::QDate ? shared.storedDate(day) : stored;
+            const ResultSet read = shared.select(QStringLiteral("SELECT %1").arg(shared.dayOf("?")), {bound});
+            QCOMPARE(read.rows.at(0).at(0), kind == int(DateText::StoredDay::Day) ? shared.storedDate(day) : QVariant());
+        }
+        // The latest day of a responsibility's results: the value's day, or the value named as no date. The server's
+        // date field takes dates only.
+        const bool isDay = kind == int(DateText::StoredDay::Day);
+        if (!onPostgresql() || kind != int(DateText::StoredDay::NotDay)) {
+            if (onPostgresql())
+                db.addResult("m", "e", "k", isDay ? shared.storedDate(day) : QVariant());
             else
-                QVERIFY(values.at(1).isNull());
+                db.addResult("m", "e", "k", stored.typeId() == QMetaType::QDate ? shared.storedDate(day) : stored);
+            QList<Database::LatestDay> groups;
+            shared.forEachLatestDay({"Results_MEMBER", "Results_EQMT", "Results_ITEM"}, "Results_DATE",
+                                    "Check_Results", {}, [&](const Database::LatestDay& group) { groups << group; });
+            QCOMPARE(groups.size(), 1);
+            QCOMPARE(groups.at(0).keys, (QStringList{"m", "e", "k"}));
+            QCOMPARE(groups.at(0).latest.value_or(QDate()), day);
+            QCOMPARE(groups.at(0).notADate.isEmpty(), kind != int(DateText::StoredDay::NotDay));
+            shared.execute("DELETE FROM Check_Results");
         }
         // A daily row holding the value as text, beside a result on 2011/04/30: the engine tells whether they
         // name one day, where it can; the one rule, and the engine's day of the date field, decide elsewhere.
