@@ -42,4 +42,9 @@ StoredDate readStored(const QVariant& value);
 // The calendar day of a stored value, when it has one.
 std::optional<QDate> storedDay(const QVariant& value);
 
+// A date in the Republic of China year (year 1 is 1912), as offices in Taiwan write it: trimmed, year, month and day
+// separated by "/", "-" or "." with a year of one to three digits ("114/1/10"), or seven digits without separators
+// ("1140110"), optionally followed by a time of day as readStored() allows it, naming a real calendar day.
+std::optional<QDate> rocDay(const QString& text);
+
 } // namespace DateText
