@@ -55,6 +55,8 @@ public:
         missing("Check_Item.unknown_kind", "items naming a kind that Check_Kind lacks", "Check_Item",
                 {"Item_ID", "Item_check"}, "Check_Kind", "Kind_ID", "Item_check");
         resultsWithoutResponsibility();
+        if (m_db.engine() == Database::Engine::Postgresql)
+            othersMayCreateInTheSchema();
         return m_findings;
     }
 
@@ -124,6 +126,19 @@ private:
                          field("Check_Response", "Response_MEMBER")),
                 {"Results_MEMBER", "Results_EQMT", "Results_ITEM"},
                 true});
+    }
+
+    // A role's own table or function in the tables' schema could stand in for theirs (a name found first on a
+    // search path): only the schema's owner should create objects there.
+    void othersMayCreateInTheSchema()
+    {
+        rowsOf({"schema.others_may_create",
+                "roles other than its owner that may create objects in the schema holding the tables",
+                QStringLiteral("SELECT n.nspname, CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE "
+                               "pg_get_userbyid(a.grantee)::text END AS role FROM pg_namespace AS n, "
+                               "aclexplode(n.nspacl) AS a WHERE n.nspname = current_schema() AND a.privilege_type = "
+                               "'CREATE' AND a.grantee <> n.nspowner ORDER BY role"),
+                {"schema", "role"}});
     }
 
     // Each date value read by the one rule; a date must also be in the form the table keeps, or comparisons made

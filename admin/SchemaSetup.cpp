@@ -91,6 +91,35 @@ void grantPlanner(Database& db, const QString& role)
                    .arg(db.quotedTable(QLatin1String(SchemaSetup::kPlannerWritableTable)), grantee));
 }
 
+// Every role may create objects in the tables' schema when PUBLIC holds CREATE on it.
+bool everyRoleMayCreate(Database& db)
+{
+    const ResultSet granted = db.select(
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_namespace AS n, aclexplode(n.nspacl) AS a WHERE n.nspname = "
+                       "current_schema() AND a.grantee = 0 AND a.privilege_type = 'CREATE')"),
+        {});
+    return granted.rows.first().first().toBool();
+}
+
+// Returns the schema closed, or empty text when it was closed already.
+QString closeSchemaToEveryRole(Database& db)
+{
+    if (!everyRoleMayCreate(db))
+        return {};
+    const QVariantList schema =
+        db.select(QStringLiteral("SELECT current_schema(), quote_ident(current_schema())"), {}).rows.first();
+    // Without the right to revoke, the server only warns: what it did is read back.
+    db.execute(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM PUBLIC").arg(schema.at(1).toString()));
+    if (everyRoleMayCreate(db)) {
+        throw DataError(QStringLiteral("Every role may create objects in schema \"%1\" of %2, where they could stand "
+                                       "in for the tables, and this role may not revoke that; have the schema's owner "
+                                       "run REVOKE CREATE ON SCHEMA %3 FROM PUBLIC, or name a schema of the tables' "
+                                       "own in the configuration (schema = planning); nothing was changed")
+                            .arg(schema.at(0).toString(), db.location(), schema.at(1).toString()));
+    }
+    return schema.at(0).toString();
+}
+
 QString scriptOf(const AliasConfig& config)
 {
     if (config.driver == Driver::Postgresql)
@@ -127,12 +156,15 @@ Outcome initialize(const AliasConfig& config, const QString& plannerRole)
         createConfiguredSchema(db);
     for (const auto& sql : SqlScript::fromResource(scriptOf(config)))
         db.execute(sql);
+    QString closedSchema;
+    if (onServer)
+        closedSchema = closeSchemaToEveryRole(db);
     if (!plannerRole.isEmpty())
         grantPlanner(db, plannerRole);
     transaction.commit();
     if (file)
         file->keep();
-    return {TableCatalog::namesOf(config.alias), db.location()};
+    return {TableCatalog::namesOf(config.alias), db.location(), closedSchema};
 }
 
 } // namespace SchemaSetup

@@ -16,7 +16,7 @@ const QList<TableInfo>& tables()
     static const QList<TableInfo> all{
         {"Check_Member", kStandard1, {{"Member_ID", Text}}, true},
         {"Check_Equipment", kStandard1, {{"Equipment_ID", Text}}, true},
-        {"Check_Kind", kStandard1, {{"Kind_ID", Text}, {"Kind_Freq", WholeNumber}}, true},
+        {"Check_Kind", kStandard1, {{"Kind_ID", Text}, {"Kind_Freq", Days}}, true},
         {"Check_Item", kStandard1, {{"Item_ID", Text}, {"Item_check", Text}}},
         {"Check_Response", kStandard1, {{"Response_MEMBER", Text}, {"Response_EQMT", Text}}},
         {"Check_Results",

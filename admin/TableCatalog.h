@@ -14,9 +14,9 @@ inline constexpr auto kLocalDb = "Local_DB";
 enum class FieldKind
 {
     Text,
-    DateText,    // a date text (yyyy/mm/dd) in a text field
-    Date,        // the one date field, stored as a date
-    WholeNumber, // an integer column
+    DateText, // a date text (yyyy/mm/dd) in a text field
+    Date,     // the one date field, stored as a date
+    Days,     // a whole, positive number of days, in an integer column
     Number,
 };
 
