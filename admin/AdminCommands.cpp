@@ -8,11 +8,11 @@
 #include "Database.h"
 #include "DatabaseCheck.h"
 #include "LocalDatabaseGuard.h"
+#include "OutputFile.h"
 #include "ProgressBar.h"
 #include "SchemaSetup.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <optional>
 
@@ -46,11 +46,26 @@ int initialize(const Invocation& invocation)
         SchemaSetup::initialize(AliasLookup::alias(invocation.configFile, invocation.alias), invocation.plannerRole);
     say(stdout, QStringLiteral("%1 (%2): created %3\n")
                     .arg(invocation.alias, outcome.location, outcome.tables.join(QStringLiteral(", "))));
+    if (!outcome.closedSchema.isEmpty()) {
+        say(stdout, QStringLiteral("Revoked CREATE on schema \"%1\" from PUBLIC: only its owner may create objects "
+                                   "in it now\n")
+                        .arg(outcome.closedSchema));
+    }
     if (!invocation.plannerRole.isEmpty()) {
         say(stdout, QStringLiteral("Role \"%1\" may read every table and change %2\n")
                         .arg(invocation.plannerRole, QLatin1String(SchemaSetup::kPlannerWritableTable)));
     }
     return 0;
+}
+
+// The alias to work on; the local database only when it is not the shared file, which opening it would change.
+AliasConfig aliasToOpen(const Invocation& invocation)
+{
+    if (invocation.alias != QLatin1String(SchemaCatalog::kLocalDb))
+        return AliasLookup::alias(invocation.configFile, invocation.alias);
+    const DatabaseAliases aliases = AliasLookup::both(invocation.configFile);
+    LocalDatabaseGuard::refuseTheSharedFile(aliases);
+    return aliases.localDb;
 }
 
 int import(const Invocation& invocation)
@@ -74,7 +89,7 @@ int import(const Invocation& invocation)
     {
         ProgressBar progress(stderr, file.size(), QStringLiteral("rows"));
         report = CsvImport::run(db, *SchemaCatalog::find(invocation.table), file,
-                                {invocation.encoding, invocation.dryRun, invocation.replace},
+                                {invocation.encoding, invocation.dryRun, invocation.replace, invocation.dateForm},
                                 [&](qint64 bytesRead, qint64 rows) { progress.update(bytesRead, rows); });
     }
     for (const auto& problem : report.problems) {
@@ -83,6 +98,8 @@ int import(const Invocation& invocation)
     }
     if (report.problemCount > report.problems.size())
         say(stderr, QStringLiteral("... and %1 more\n").arg(report.problemCount - report.problems.size()));
+    for (const auto& note : report.notes)
+        say(stderr, QStringLiteral("%1: %2\n").arg(invocation.file, note));
     if (report.problemCount > 0) {
         complain(QStringLiteral("%1: %2 in %3 of %4; nothing was imported")
                      .arg(invocation.file, counted(report.problemCount, "problem", "problems"),
@@ -97,6 +114,14 @@ int import(const Invocation& invocation)
     QString replaced;
     if (invocation.replace)
         replaced = QStringLiteral(", replacing %1").arg(counted(report.replacedRows, "row", "rows"));
+    if (CsvImport::takesEachRowOnce(*SchemaCatalog::find(invocation.table))) {
+        say(stdout, QStringLiteral("%1: %2: %3 added, %4 already present, in %5 of %6%7\n")
+                        .arg(invocation.file, counted(report.rows, "row", "rows"))
+                        .arg(report.added)
+                        .arg(report.alreadyPresent)
+                        .arg(invocation.table, invocation.alias, replaced));
+        return 0;
+    }
     say(stdout,
         QStringLiteral("%1: imported %2 into %3 of %4%5\n")
             .arg(invocation.file, counted(report.rows, "row", "rows"), invocation.table, invocation.alias, replaced));
@@ -105,24 +130,21 @@ int import(const Invocation& invocation)
 
 int exportTable(const Invocation& invocation)
 {
-    Database db(AliasLookup::alias(invocation.configFile, invocation.alias));
+    Database db(aliasToOpen(invocation));
     const SchemaCatalog::TableInfo& table = *SchemaCatalog::find(invocation.table);
+    const Csv::Cells cells = invocation.forSpreadsheets ? Csv::Cells::ForSpreadsheets : Csv::Cells::Exact;
     qint64 rows = 0;
     if (invocation.file.isEmpty()) {
         QFile output;
         if (!output.open(stdout, QIODevice::WriteOnly))
             throw DataError(QStringLiteral("Cannot write to standard output"), output.errorString());
-        rows = CsvExport::run(db, table, invocation.range, output);
+        rows = CsvExport::run(db, table, invocation.range, output, cells);
         if (!output.flush())
             throw DataError(QStringLiteral("Cannot write to standard output"), output.errorString());
     } else {
-        // Written aside and renamed at the end, so that a failed export leaves no half file.
-        QSaveFile output(invocation.file);
-        if (!output.open(QIODevice::WriteOnly))
-            throw DataError(QStringLiteral("Cannot write \"%1\"").arg(invocation.file), output.errorString());
-        rows = CsvExport::run(db, table, invocation.range, output);
-        if (!output.commit())
-            throw DataError(QStringLiteral("Cannot write \"%1\"").arg(invocation.file), output.errorString());
+        OutputFile output(invocation.file);
+        output.write([&](QIODevice& device) { rows = CsvExport::run(db, table, invocation.range, device, cells); });
+        output.commit();
     }
     say(stderr, QStringLiteral("Exported %1 of %2\n").arg(counted(rows, "row", "rows"), invocation.table));
     return 0;
@@ -132,7 +154,7 @@ int check(const Invocation& invocation)
 {
     DatabaseCheck::Report report;
     try {
-        Database db(AliasLookup::alias(invocation.configFile, invocation.alias));
+        Database db(aliasToOpen(invocation));
         report = DatabaseCheck::run(db);
     } catch (const DataError& error) {
         complain(error.message());

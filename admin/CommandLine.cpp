@@ -43,20 +43,24 @@ const QList<CommandInfo>& commands()
          "tables already."},
         {"import",
          Command::Import,
-         "ALIAS TABLE FILE.csv [--encoding utf-8|big5] [--dry-run] [--replace]",
+         "ALIAS TABLE FILE.csv [--encoding utf-8|big5] [--date-form roc] [--dry-run] [--replace]",
          3,
          3,
          "Load a CSV file into a table: every row, or none when any row is bad.",
          {{"encoding", "NAME", "the file's encoding: utf-8 (the default; a byte-order mark\nis allowed) or big5"},
+          {"date-form", "FORM",
+           "roc: dates in the Republic of China year (100/4/28 or\n1000428); common (the "
+           "default): 2011/4/28 or 2011-04-28"},
           {"dry-run", nullptr, "check every row and report, write nothing"},
           {"replace", nullptr, "empty the table first, in the same transaction"}},
          "The first row names the table's fields, each once, in any order and letter case. Dates may be written\n"
          "2011/4/28, 2011/04/28 or 2011-04-28 (optionally with a time of day); an empty date or number is stored\n"
          "as NULL, an empty text as empty text. Bad rows are reported with their line and field, the first 100\n"
-         "of them."},
+         "of them. Check_Daily takes each row once, as saving does: rows it holds already, or given twice, are\n"
+         "skipped and counted. The state column of its export is left out, so that an export imports as it is."},
         {"export",
          Command::Export,
-         "ALIAS TABLE [--from DATE --to DATE] [--member M] [--equipment E] [--kind K] [FILE]",
+         "ALIAS TABLE [--from DATE --to DATE] [--member M] [--equipment E] [--kind K] [--for-spreadsheets] [FILE]",
          2,
          3,
          "Write a table as CSV in UTF-8 with a byte-order mark, to FILE or standard output.",
@@ -64,9 +68,14 @@ const QList<CommandInfo>& commands()
           {"to", "DATE", "Check_Daily: the last day of the range"},
           {"member", "M", "Check_Daily: only this member's rows (needs --from and --to)"},
           {"equipment", "E", "Check_Daily: only this equipment's rows (needs --from and --to)"},
-          {"kind", "K", "Check_Daily: only rows of this kind (needs --from and --to)"}},
+          {"kind", "K", "Check_Daily: only rows of this kind (needs --from and --to)"},
+          {"for-spreadsheets", nullptr,
+           "write a text starting with =, +, -, @, a tab or a CR after a ',\nso "
+           "that a spreadsheet shows it rather than runs it"}},
          "Dates are written as date texts (2011/04/28). Check_Daily comes in the daily view's order with a last\n"
-         "column Done: done when a result records the same member, equipment, kind and day, else planned."},
+         "column saying whether a result records the same member, equipment, kind and day (done) or not\n"
+         "(planned), in the words of the window's export. Without --for-spreadsheets every text is written as it\n"
+         "is, and the file imports again as it is."},
         {"check",
          Command::Check,
          "ALIAS [--json]",
@@ -241,12 +250,18 @@ Invocation parse(const QStringList& arguments)
             invocation.encoding = Csv::Encoding::Big5;
         else if (!encoding.isEmpty() && encoding != QLatin1String("utf-8") && encoding != QLatin1String("utf8"))
             throw UsageError(QStringLiteral("--encoding \"%1\" is neither utf-8 nor big5").arg(encoding));
+        const QString dateForm = parser.value(QStringLiteral("date-form")).toLower();
+        if (dateForm == QLatin1String("roc"))
+            invocation.dateForm = CsvImport::DateForm::RepublicOfChina;
+        else if (!dateForm.isEmpty() && dateForm != QLatin1String("common"))
+            throw UsageError(QStringLiteral("--date-form \"%1\" is neither roc nor common").arg(dateForm));
         invocation.dryRun = parser.isSet(QStringLiteral("dry-run"));
         invocation.replace = parser.isSet(QStringLiteral("replace"));
         break;
     }
     case Command::Export:
         invocation.file = positional.value(2);
+        invocation.forSpreadsheets = parser.isSet(QStringLiteral("for-spreadsheets"));
         readExportFilter(invocation, parser);
         break;
     case Command::Check:

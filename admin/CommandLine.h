@@ -2,6 +2,7 @@
 
 #include "Csv.h"
 #include "CsvExport.h"
+#include "CsvImport.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +32,10 @@ struct Invocation
     QString file;  // import: the CSV file; export: the output, empty for standard output
     QString plannerRole;
     Csv::Encoding encoding = Csv::Encoding::Utf8;
+    CsvImport::DateForm dateForm = CsvImport::DateForm::Common;
     bool dryRun = false;
     bool replace = false;
+    bool forSpreadsheets = false;
     bool json = false;
     std::optional<CsvExport::DailyRange> range;
 };

@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "RecordedResults.h"
+#include "RowStateWords.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -51,7 +52,7 @@ qint64 writeDailySchedule(Database& db, const SchemaCatalog::TableInfo& info,
             const bool isDone = done.isNull()
                                     ? recorded.stateOf(texts[0], texts[1], texts[2], texts[3]) == DailyRowState::Done
                                     : done.toInt() == 1;
-            texts << (isDone ? QStringLiteral("done") : QStringLiteral("planned"));
+            texts << RowStateWords::of(isDone ? DailyRowState::Done : DailyRowState::Planned);
             writer.write(texts);
             ++written;
         }
@@ -87,15 +88,20 @@ qint64 writeTable(Database& db, const SchemaCatalog::TableInfo& info, Csv::Write
 
 namespace CsvExport {
 
+bool hasStateColumn(const SchemaCatalog::TableInfo& table)
+{
+    return table.name == kDailyTable;
+}
+
 qint64 run(Database& db, const SchemaCatalog::TableInfo& table, const std::optional<DailyRange>& range,
-           QIODevice& output)
+           QIODevice& output, Csv::Cells cells)
 {
     Transaction snapshot(db, Database::Access::Read, Transaction::Unfinished::RollBack);
-    Csv::Writer writer(output);
+    Csv::Writer writer(output, cells);
     QStringList header = table.fieldNames();
-    const bool daily = table.name == kDailyTable;
+    const bool daily = hasStateColumn(table);
     if (daily)
-        header << QLatin1String(kDoneField);
+        header << RowStateWords::title();
     writer.write(header);
     return daily ? writeDailySchedule(db, table, range, writer) : writeTable(db, table, writer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Csv.h"
 #include "SchemaCatalog.h"
 #include "Selection.h"
 
@@ -22,15 +23,16 @@ struct DailyRange
     Selection selection;
 };
 
-// The last column of the daily schedule: "done" when the results record the same member, equipment, kind and
-// calendar day, as the daily view colours the row, else "planned".
-inline constexpr auto kDoneField = "Done";
+// Whether the table's export has a last column, in RowStateWords, saying whether each row is done (the results
+// record the same member, equipment, kind and calendar day, as the daily view colours the row) or planned: the
+// daily schedule's has.
+bool hasStateColumn(const SchemaCatalog::TableInfo& table);
 
 // The daily schedule comes in the daily view's order (by date, then as stored) and, when a range is given, through
-// the daily view's filter; other tables come ordered by their fields, and a range is no concern of theirs. Returns the
-// rows written. Runs in one read transaction. Throws DataError when the database fails or the output does not take
-// every byte.
+// the daily view's filter; other tables come ordered by their fields, and a range is no concern of theirs. Cells are
+// exact unless asked for spreadsheets. Returns the rows written. Runs in one read transaction. Throws DataError when
+// the database fails or the output does not take every byte.
 qint64 run(Database& db, const SchemaCatalog::TableInfo& table, const std::optional<DailyRange>& range,
-           QIODevice& output);
+           QIODevice& output, Csv::Cells cells = Csv::Cells::Exact);
 
 } // namespace CsvExport

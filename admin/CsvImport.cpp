@@ -1,8 +1,10 @@
 #include "CsvImport.h"
 
+#include "CsvExport.h"
 #include "Database.h"
 #include "DateText.h"
 #include "Record.h"
+#include "RowStateWords.h"
 #include "Table.h"
 #include "Transaction.h"
 
@@ -19,50 +21,14 @@ using SchemaCatalog::FieldKind;
 
 // Rows per append: few statements, and a batch's memory stays small.
 constexpr int kRowsPerBatch = 1000;
+// The column of a file that is no field of the table: the state column of an export.
+constexpr int kLeftOut = -1;
 
 struct Converted
 {
     QVariant value;
     QString problem; // empty when the text was good
 };
-
-Converted convert(const Database& db, FieldKind kind, const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    const auto problem = [&](const char* what) {
-        return Converted{{}, QStringLiteral("\"%1\" %2").arg(text, what)};
-    };
-    switch (kind) {
-    case FieldKind::Text:
-        // A null text would be bound as NULL.
-        return {text.isNull() ? QStringLiteral("") : text, {}};
-    case FieldKind::DateText:
-    case FieldKind::Date: {
-        if (trimmed.isEmpty())
-            return {kind == FieldKind::Date ? QVariant() : QVariant(QStringLiteral("")), {}};
-        const auto day = DateText::storedDay(trimmed);
-        if (!day)
-            return problem("is not a date");
-        return {kind == FieldKind::Date ? db.storedDate(*day) : QVariant(DateText::format(*day)), {}};
-    }
-    case FieldKind::WholeNumber:
-    case FieldKind::Number: {
-        if (trimmed.isEmpty())
-            return {};
-        bool ok = false;
-        const double number = trimmed.toDouble(&ok);
-        if (!ok || !std::isfinite(number))
-            return problem("is not a number");
-        if (kind == FieldKind::Number)
-            return {number, {}};
-        if (number != std::trunc(number) || number < std::numeric_limits<int>::min() ||
-            number > std::numeric_limits<int>::max())
-            return problem("is not a whole number");
-        return {int(number), {}};
-    }
-    }
-    return {};
-}
 
 class Importer
 {
@@ -73,6 +39,7 @@ public:
         , m_options(options)
         , m_table(db, table.name)
         , m_fields(table.fieldNames())
+        , m_eachRowOnce(CsvImport::takesEachRowOnce(table))
     {
     }
 
@@ -93,32 +60,93 @@ public:
             readStoredKeys();
 
         Csv::Reader reader(file, m_options.encoding);
+        readRows(reader, progress);
+        if (m_report.problemCount > 0 && m_options.encoding == Csv::Encoding::Utf8 && reader.readsAsBig5()) {
+            m_report.notes << QStringLiteral("the file is not UTF-8 but reads as Big5: import it with "
+                                             "--encoding big5");
+        }
+        if (transaction && m_report.problemCount == 0) {
+            transaction->commit();
+            m_report.written = true;
+            m_report.alreadyPresent = m_report.rows - m_report.added;
+        }
+        return m_report;
+    }
+
+private:
+    void readRows(Csv::Reader& reader, const CsvImport::Progress& progress)
+    {
         const std::optional<Csv::Row> header = reader.next();
         if (!header) {
             addProblem(1, {}, QStringLiteral("the file is empty; its first row must name the fields"));
-            return m_report;
+            return;
         }
         if (!readHeader(*header))
-            return m_report;
+            return;
         while (const std::optional<Csv::Row> row = reader.next()) {
             readRow(*row);
             if (progress)
                 progress(reader.bytesRead(), m_report.rows);
         }
         appendBatch();
-        if (transaction && m_report.problemCount == 0) {
-            transaction->commit();
-            m_report.written = true;
-        }
-        return m_report;
     }
 
-private:
     void addProblem(qint64 line, const QString& field, const QString& text)
     {
         ++m_report.problemCount;
         if (m_report.problems.size() < CsvImport::kMaxProblems)
             m_report.problems << CsvImport::Problem{line, field, text};
+    }
+
+    Converted convert(FieldKind kind, const QString& text) const
+    {
+        // Other tools would read a text cut off at the NUL, and a server refuses it without saying where.
+        if (text.contains(QChar(0)))
+            return {{}, QStringLiteral("a NUL character")};
+        const QString trimmed = text.trimmed();
+        const auto problem = [&](const QString& what) {
+            return Converted{{}, QStringLiteral("\"%1\" %2").arg(text, what)};
+        };
+        switch (kind) {
+        case FieldKind::Text:
+            // A null text would be bound as NULL.
+            return {text.isNull() ? QStringLiteral("") : text, {}};
+        case FieldKind::DateText:
+        case FieldKind::Date: {
+            if (trimmed.isEmpty())
+                return {kind == FieldKind::Date ? QVariant() : QVariant(QStringLiteral("")), {}};
+            const bool roc = m_options.dateForm == CsvImport::DateForm::RepublicOfChina;
+            const auto day = roc ? DateText::rocDay(trimmed) : DateText::storedDay(trimmed);
+            if (roc && !day)
+                return problem(QStringLiteral("is not a date in the Republic of China year (114/01/10 or 1140110)"));
+            if (!day && DateText::rocDay(trimmed)) {
+                return problem(QStringLiteral("is not a date; it looks like a date in the Republic of China year, "
+                                              "which --date-form roc reads"));
+            }
+            if (!day)
+                return problem(QStringLiteral("is not a date"));
+            return {kind == FieldKind::Date ? m_db.storedDate(*day) : QVariant(DateText::format(*day)), {}};
+        }
+        case FieldKind::Days:
+        case FieldKind::Number: {
+            if (trimmed.isEmpty())
+                return {};
+            bool ok = false;
+            const double number = trimmed.toDouble(&ok);
+            if (!ok || !std::isfinite(number))
+                return problem(QStringLiteral("is not a number"));
+            if (kind == FieldKind::Number)
+                return {number, {}};
+            if (number != std::trunc(number) || number < std::numeric_limits<int>::min() ||
+                number > std::numeric_limits<int>::max())
+                return problem(QStringLiteral("is not a whole number"));
+            // Pre-scheduling steps by it: a kind that never comes round again would be skipped.
+            if (number <= 0)
+                return problem(QStringLiteral("is not a positive number of days"));
+            return {int(number), {}};
+        }
+        }
+        return {};
     }
 
     void readStoredKeys()
@@ -137,6 +165,13 @@ private:
         QList<bool> named(m_fields.size(), false);
         for (const auto& name : header.fields) {
             const qsizetype index = SchemaCatalog::indexOfField(m_fields, name.trimmed());
+            if (index < 0 && CsvExport::hasStateColumn(m_info) && RowStateWords::isTitle(name)) {
+                // The export's own column: what the results say of each row, no field of the table.
+                m_report.notes << QStringLiteral("the column \"%1\" is the export's done or planned; it was left out")
+                                      .arg(name.trimmed());
+                m_fieldOfColumn << kLeftOut;
+                continue;
+            }
             if (index < 0) {
                 addProblem(header.line, name,
                            QStringLiteral("%1 has no such field (its fields: %2)")
@@ -170,7 +205,9 @@ private:
             QVariantList values(m_fields.size());
             for (qsizetype column = 0; column < row.fields.size(); ++column) {
                 const int field = m_fieldOfColumn[column];
-                const Converted converted = convert(m_db, m_info.fields[field].kind, row.fields[column]);
+                if (field == kLeftOut)
+                    continue;
+                const Converted converted = convert(m_info.fields[field].kind, row.fields[column]);
                 if (!converted.problem.isEmpty())
                     addProblem(row.line, m_fields[field], converted.problem);
                 values[field] = converted.value;
@@ -201,8 +238,14 @@ private:
 
     void appendBatch()
     {
-        if (!m_batch.isEmpty() && m_report.problemCount == 0)
-            m_table.appendValues(m_fields, m_batch);
+        if (!m_batch.isEmpty() && m_report.problemCount == 0) {
+            if (m_eachRowOnce) {
+                m_report.added += m_table.appendMissingValues(m_fields, m_batch);
+            } else {
+                m_table.appendValues(m_fields, m_batch);
+                m_report.added += m_batch.size() / m_fields.size();
+            }
+        }
         m_batch.clear();
     }
 
@@ -211,7 +254,8 @@ private:
     const CsvImport::Options& m_options;
     Table m_table;
     const QStringList m_fields;
-    QList<int> m_fieldOfColumn; // the field of each column of the file
+    const bool m_eachRowOnce;
+    QList<int> m_fieldOfColumn; // the field of each column of the file, or kLeftOut
     // Keys of a keyed table: few rows, so all are kept to find a value given twice.
     QSet<QString> m_storedKeys;
     QHash<QString, qint64> m_keyLines;
@@ -222,6 +266,12 @@ private:
 } // namespace
 
 namespace CsvImport {
+
+bool takesEachRowOnce(const SchemaCatalog::TableInfo& table)
+{
+    // Saving skips the rows the daily schedule holds; an import of an export, or of a file given twice, does too.
+    return table.name == QLatin1String("Check_Daily");
+}
 
 Report run(Database& db, const SchemaCatalog::TableInfo& table, QIODevice& file, const Options& options,
            const Progress& progress)

@@ -61,6 +61,7 @@ public:
         missing("Check_Item.unknown_kind", "items naming a kind that Check_Kind lacks", "Check_Item",
                 {"Item_ID", "Item_check"}, "Check_Kind", "Kind_ID", "Item_check");
         resultsWithoutResponsibility();
+        othersMayCreateInTheSchema();
         return m_findings;
     }
 
@@ -130,6 +131,23 @@ private:
                          field("Check_Response", "Response_MEMBER")),
                 {"Results_MEMBER", "Results_EQMT", "Results_ITEM"},
                 true});
+    }
+
+    // A role's own table or function in the tables' schema could stand in for theirs (a name found first on a
+    // search path): only the schema's owner should create objects there.
+    void othersMayCreateInTheSchema()
+    {
+        const auto others = m_db.othersWhoMayCreate();
+        if (!others)
+            return; // no roles: nothing to find
+        Finding finding{QStringLiteral("schema.others_may_create"),
+                        QStringLiteral("roles other than its owner that may create objects in the schema holding the "
+                                       "tables"),
+                        0,
+                        {}};
+        for (const auto& [schema, role] : *others)
+            note(finding, {{QStringLiteral("schema"), schema}, {QStringLiteral("role"), role}});
+        m_findings << finding;
     }
 
     // Each date value read by the one rule; a date must also be in the form the table keeps, or comparisons made

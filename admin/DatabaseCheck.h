@@ -10,8 +10,9 @@ class Database;
 
 // Looks through an alias's tables for what would trouble the window: dates that are no dates by the one rule or
 // not in the form the table keeps, kinds without a usable frequency, daily rows given twice, and rows naming
-// members, equipment, kinds or responsibilities that do not exist. Values an engine cannot hold (dates and whole
-// numbers in their own column types on a server) are simply never found.
+// members, equipment, kinds or responsibilities that do not exist; on a server, also roles other than its owner that
+// may create objects in the tables' schema. Values an engine cannot hold (dates and whole numbers in their own
+// column types on a server) are simply never found.
 namespace DatabaseCheck {
 
 // The fields of one row found, and for grouped rows ("rows") how many there are.

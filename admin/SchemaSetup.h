@@ -14,14 +14,17 @@ inline constexpr auto kPlannerWritableTable = "Check_Daily";
 
 struct Outcome
 {
-    QStringList tables; // created
-    QString location;   // where: the file, or the server, database and role
+    QStringList tables;   // created
+    QString location;     // where: the file, or the server, database and role
+    QString closedSchema; // the schema in which every role could create objects, and only its owner may now
 };
 
 // Creates the tables. plannerRole, when not empty, is granted the planner's privileges
-// (PostgreSQL only). Throws DataError, having changed nothing (a file it created is removed again): when the
-// database holds any of the eight tables already, the planner role does not exist or is asked for on SQLite, the
-// file or server cannot be reached, or a statement fails.
+// (PostgreSQL only). On a server, a schema in which every role may create objects (public on clusters upgraded from
+// before PostgreSQL 15) is closed to them: a role's own table or function there could stand in for the tables'.
+// Throws DataError, having changed nothing (a file it created is removed again): when the database holds any of the
+// eight tables already, the planner role does not exist or is asked for on SQLite, the schema is open to every role
+// and this role may not close it, the file or server cannot be reached, or a statement fails.
 Outcome initialize(const AliasConfig& config, const QString& plannerRole = {});
 
 } // namespace SchemaSetup

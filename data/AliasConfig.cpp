@@ -72,6 +72,38 @@ int numberSetting(const IniSection& section, const QString& key, int fallback, c
     return value;
 }
 
+// Checked before any value is used or shown: a password must reach no server, log or message, and a key the tool
+// does not know would otherwise be ignored without a word.
+void refuseHiddenPasswordsAndUnknownKeys(const IniSection& section, const QString& where)
+{
+    static const QStringList keys{QStringLiteral("driver"), QStringLiteral("path"),    QStringLiteral("busy_timeout"),
+                                  QStringLiteral("host"),   QStringLiteral("port"),    QStringLiteral("database"),
+                                  QStringLiteral("user"),   QStringLiteral("sslmode"), QStringLiteral("schema")};
+    // A libpq "password=" pair, or a URI whose user information holds a password (RFC 3986 user:password@).
+    static const QRegularExpression passwordPair(QStringLiteral("password\\s*="),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression uriCredentials(QStringLiteral("://[^/?#@\\s]*:[^/?#@\\s]*@"));
+    if (section.contains(QStringLiteral("password"))) {
+        throw DataError(QStringLiteral("%1: a password must not stand in the configuration; put it in the "
+                                       "PostgreSQL password file (~/.pgpass or the file named by PGPASSFILE)")
+                            .arg(where));
+    }
+    for (auto setting = section.cbegin(); setting != section.cend(); ++setting) {
+        if (passwordPair.match(setting.value()).hasMatch() || uriCredentials.match(setting.value()).hasMatch()) {
+            throw DataError(QStringLiteral("%1: the value of \"%2\" holds a password, which must not stand in the "
+                                           "configuration; put it in the PostgreSQL password file (~/.pgpass or the "
+                                           "file named by PGPASSFILE)")
+                                .arg(where, setting.key()));
+        }
+    }
+    for (auto setting = section.cbegin(); setting != section.cend(); ++setting) {
+        if (!keys.contains(setting.key())) {
+            throw DataError(QStringLiteral("%1: unknown key \"%2\" (the keys are %3)")
+                                .arg(where, setting.key(), keys.join(QStringLiteral(", "))));
+        }
+    }
+}
+
 AliasConfig aliasFromSection(const IniSections& sections, const QString& alias, const QString& iniPath)
 {
     const auto section = sections.constFind(alias);
@@ -79,14 +111,10 @@ AliasConfig aliasFromSection(const IniSections& sections, const QString& alias, 
         throw DataError(QStringLiteral("The database configuration \"%1\" has no section [%2]").arg(iniPath, alias));
 
     const auto where = QStringLiteral("Alias \"%1\" in \"%2\"").arg(alias, iniPath);
+    refuseHiddenPasswordsAndUnknownKeys(*section, where);
     AliasConfig config;
     config.alias = alias;
     config.busyTimeoutMs = numberSetting(*section, QStringLiteral("busy_timeout"), config.busyTimeoutMs, where, 0);
-    if (section->contains(QStringLiteral("password"))) {
-        throw DataError(QStringLiteral("%1: a password must not stand in the configuration; put it in the "
-                                       "PostgreSQL password file (~/.pgpass or the file named by PGPASSFILE)")
-                            .arg(where));
-    }
 
     const QString driver = section->value(QStringLiteral("driver")).toLower();
     if (driver == QLatin1String("sqlite")) {

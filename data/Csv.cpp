@@ -9,6 +9,8 @@
 namespace {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+// Bytes read from the device at a time.
+constexpr qint64 kPieceBytes = 64 * 1024;
 
 const char* iconvName(Csv::Encoding encoding)
 {
@@ -18,6 +20,11 @@ const char* iconvName(Csv::Encoding encoding)
 QString encodingName(Csv::Encoding encoding)
 {
     return encoding == Csv::Encoding::Big5 ? QStringLiteral("Big5") : QStringLiteral("UTF-8");
+}
+
+bool looksLikeAFormula(const QString& field)
+{
+    return !field.isEmpty() && QStringView(u"=+-@\t\r").contains(field.front());
 }
 
 bool needsQuotes(const QString& field)
@@ -60,7 +67,7 @@ std::optional<Row> Reader::next()
             row.problem = problem;
     };
 
-    while (!m_device.atEnd()) {
+    while (!atEnd()) {
         QByteArray bytes = readLine(kMaxRecordBytes - recordBytes);
         ++m_line;
         m_bytesRead += bytes.size();
@@ -85,8 +92,10 @@ std::optional<Row> Reader::next()
             row.line = m_line;
 
         const TextDecoder::Decoded decoded = m_decoder->decode(bytes);
-        if (!decoded.valid)
+        if (!decoded.valid) {
             addProblem(QStringLiteral("line %1 is not valid %2").arg(m_line).arg(encodingName(m_encoding)));
+            noteInvalidLine(bytes);
+        }
         for (const QChar c : decoded.text) {
             switch (state) {
             case State::FieldStart:
@@ -145,27 +154,59 @@ std::optional<Row> Reader::next()
     return row;
 }
 
+bool Reader::atEnd() const
+{
+    return m_position == m_buffer.size() && m_device.atEnd();
+}
+
 QByteArray Reader::readLine(qint64 allowance)
 {
     QByteArray line;
-    char piece[4096];
-    while (line.size() <= allowance) {
-        // readLine(data, n) reads at most n - 1 bytes.
-        const qint64 read = m_device.readLine(piece, std::min<qint64>(sizeof piece, allowance - line.size() + 2));
-        if (read <= 0) {
-            if (line.isEmpty())
-                throw DataError(QStringLiteral("Cannot read the CSV file"), m_device.errorString());
-            break;
+    while (line.size() <= allowance && (m_position < m_buffer.size() || fill())) {
+        const char* begin = m_buffer.constData() + m_position;
+        const char* end = begin + std::min<qint64>(m_buffer.size() - m_position, allowance + 1 - line.size());
+        const char* lineBreak = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+        const bool found = lineBreak != end;
+        const char* taken = found ? lineBreak + 1 : end;
+        line.append(begin, taken - begin);
+        m_position += taken - begin;
+        if (!found)
+            continue;
+        // CR LF is one line break, even when its LF is in the next piece.
+        if (*lineBreak == '\r' && (m_position < m_buffer.size() || fill()) && m_buffer.at(m_position) == '\n') {
+            line.append('\n');
+            ++m_position;
         }
-        line.append(piece, read);
-        if (line.endsWith('\n'))
-            break;
+        break;
     }
     return line;
 }
 
-Writer::Writer(QIODevice& device)
+bool Reader::fill()
+{
+    m_buffer.resize(kPieceBytes);
+    const qint64 read = m_device.read(m_buffer.data(), kPieceBytes);
+    if (read < 0)
+        throw DataError(QStringLiteral("Cannot read the CSV file"), m_device.errorString());
+    m_buffer.resize(read);
+    m_position = 0;
+    return read > 0;
+}
+
+void Reader::noteInvalidLine(QByteArrayView bytes)
+{
+    if (m_encoding != Encoding::Utf8)
+        return;
+    if (!m_big5)
+        m_big5 = std::make_unique<TextDecoder>(iconvName(Encoding::Big5));
+    ++m_invalidLines;
+    if (m_big5->decode(bytes).valid)
+        ++m_big5Lines;
+}
+
+Writer::Writer(QIODevice& device, Cells cells)
     : m_device(device)
+    , m_cells(cells)
 {
     put(kByteOrderMark);
 }
@@ -176,12 +217,13 @@ void Writer::write(const QStringList& fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += u',';
-        const QString& field = fields.at(i);
+        QString field = fields.at(i);
+        if (m_cells == Cells::ForSpreadsheets && looksLikeAFormula(field))
+            field.prepend(u'\'');
         // A lone empty field is quoted, or the record would be a line holding nothing, which readers skip.
         if (needsQuotes(field) || (fields.size() == 1 && field.isEmpty())) {
-            QString quoted = field;
-            quoted.replace(u'"', QStringLiteral("\"\""));
-            line += u'"' + quoted + u'"';
+            field.replace(u'"', QStringLiteral("\"\""));
+            line += u'"' + field + u'"';
         } else {
             line += field;
         }

@@ -25,8 +25,9 @@ struct Row
     QString problem;
 };
 
-// Reads a file a record at a time, holding no more than the record being read. Line breaks are LF or CR LF; one
-// inside quotes reads as LF. Lines holding nothing are skipped.
+// Reads a file a record at a time, holding no more than the record being read and a piece of the file. Line breaks
+// are LF, CR LF or CR alone (as older spreadsheet programs write them), in any mix; one inside quotes reads as LF.
+// Lines holding nothing are skipped.
 class Reader
 {
 public:
@@ -39,19 +40,40 @@ public:
     std::optional<Row> next();
     // How many bytes of the device have been read.
     qint64 bytesRead() const { return m_bytesRead; }
+    // Whether the lines read so far that are not valid UTF-8 are all valid Big5, so that the file is likely Big5
+    // read as UTF-8; false when every line was valid.
+    bool readsAsBig5() const { return m_invalidLines > 0 && m_big5Lines == m_invalidLines; }
 
     static constexpr qint64 kMaxRecordBytes = 1 << 20;
 
 private:
-    // One physical line with its line break, or allowance + 1 bytes of it when it is longer: read in small pieces,
-    // so that the allowance costs no memory until it is used. Throws DataError when nothing can be read.
+    bool atEnd() const;
+    // One physical line with its line break, or allowance + 1 bytes of it when it is longer. Throws DataError when
+    // the device cannot be read.
     QByteArray readLine(qint64 allowance);
+    // The next piece of the device into the buffer; false at its end.
+    bool fill();
+    void noteInvalidLine(QByteArrayView bytes);
 
     QIODevice& m_device;
     std::unique_ptr<TextDecoder> m_decoder;
+    std::unique_ptr<TextDecoder> m_big5; // made when a line is not valid UTF-8
     Encoding m_encoding;
+    QByteArray m_buffer; // read from the device, from m_position on not yet taken
+    qsizetype m_position = 0;
     qint64 m_bytesRead = 0;
     qint64 m_line = 0;
+    qint64 m_invalidLines = 0;
+    qint64 m_big5Lines = 0;
+};
+
+// What a writer does with a text that a spreadsheet program would take for a formula (one that starts with "=",
+// "+", "-", "@", a tab or a CR): anyone who can type into a table could otherwise plant a formula that runs when a
+// colleague opens the file.
+enum class Cells
+{
+    Exact,           // written as it is, so that the file reads back the same
+    ForSpreadsheets, // written after a "'", which spreadsheet programs take for "show as text"
 };
 
 // Writes records in UTF-8 with CR LF line breaks, after a byte-order mark by which spreadsheet programs tell the
@@ -60,7 +82,7 @@ class Writer
 {
 public:
     // Writes the byte-order mark; throws DataError as write().
-    explicit Writer(QIODevice& device);
+    explicit Writer(QIODevice& device, Cells cells = Cells::Exact);
     // Throws DataError when the device takes not every byte.
     void write(const QStringList& fields);
 
@@ -68,6 +90,7 @@ private:
     void put(const QByteArray& bytes);
 
     QIODevice& m_device;
+    Cells m_cells;
 };
 
 } // namespace Csv

@@ -117,6 +117,18 @@ public:
     // the write transaction.
     void lockFor(const QString& change) { m_connection->lockFor(change); }
 
+    // Access rights, where the engine has roles (EngineConnection says what each does on a file).
+    void createConfiguredSchema() { m_connection->createConfiguredSchema(); }
+    void grantPlanner(const QString& role, const QStringList& readable, const QStringList& writable)
+    {
+        m_connection->grantPlanner(role, readable, writable);
+    }
+    QString closeSchemaToEveryRole() { return m_connection->closeSchemaToEveryRole(); }
+    std::optional<QList<std::pair<QString, QString>>> othersWhoMayCreate()
+    {
+        return m_connection->othersWhoMayCreate();
+    }
+
     // How many statements this connection has sent to the engine, for the benchmark's round-trip figures.
     qint64 statementsRun() const { return m_connection->statementsRun(); }
 

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kRocYearOffset = 1911;
+
 // Reads digits at position; returns how many were read (up to maxDigits) and their value.
 int readDigits(QStringView text, qsizetype& position, int maxDigits, int& value)
 {
@@ -54,14 +56,47 @@ bool isTimeOfDay(QStringView text, qsizetype position)
     return readDigits(text, position, 2, value) == 2 && position == text.size();
 }
 
-// Year, month and day with one separator, optionally followed by a time of day when allowed.
-std::optional<QDate> readDay(QStringView text, const QString& separators, bool timeAllowed)
+// How a date is written: year, month and day with one of the separators, the year of so many digits.
+struct DayForm
+{
+    QStringView separators;
+    bool timeAllowed = false; // a time of day may follow
+    int minYearDigits = 4;
+    int maxYearDigits = 4;
+    int yearOffset = 0; // added to the year written
+};
+
+const DayForm kDateTextForm{u"/"};
+const DayForm kStoredForm{u"-/", true};
+const DayForm kRocForm{u"/-.", true, 1, 3, kRocYearOffset};
+
+// Nothing, or a time of day after "T" or a space, from position to the end.
+bool endsWithTimeOfDayOrNothing(QStringView text, qsizetype position)
+{
+    return position == text.size() ||
+           ((text[position] == u'T' || text[position] == u' ') && isTimeOfDay(text, position + 1));
+}
+
+// The day of a year as written, counted from the given year on.
+std::optional<QDate> validDate(int year, int month, int day, int yearOffset = 0)
+{
+    // Neither count has a year 0.
+    if (year < 1)
+        return std::nullopt;
+    const QDate date(year + yearOffset, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDate> readDay(QStringView text, const DayForm& form)
 {
     qsizetype position = 0;
     int year = 0;
     int month = 0;
     int day = 0;
-    if (readDigits(text, position, 4, year) != 4 || position >= text.size() || !separators.contains(text[position]))
+    const int yearDigits = readDigits(text, position, form.maxYearDigits, year);
+    if (yearDigits < form.minYearDigits || position >= text.size() || !form.separators.contains(text[position]))
         return std::nullopt;
     const QChar separator = text[position++];
     if (readDigits(text, position, 2, month) == 0 || position >= text.size() || text[position] != separator)
@@ -69,14 +104,9 @@ std::optional<QDate> readDay(QStringView text, const QString& separators, bool t
     ++position;
     if (readDigits(text, position, 2, day) == 0)
         return std::nullopt;
-    if (position < text.size()) {
-        if (!timeAllowed || (text[position] != u'T' && text[position] != u' ') || !isTimeOfDay(text, position + 1))
-            return std::nullopt;
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid())
+    if (position < text.size() && (!form.timeAllowed || !endsWithTimeOfDayOrNothing(text, position)))
         return std::nullopt;
-    return date;
+    return validDate(year, month, day, form.yearOffset);
 }
 
 } // namespace
@@ -109,7 +139,7 @@ QString format(QDate date)
 
 std::optional<QDate> tryParse(const QString& text)
 {
-    return readDay(QStringView(text).trimmed(), QStringLiteral("/"), false);
+    return readDay(QStringView(text).trimmed(), kDateTextForm);
 }
 
 QDate parse(const QString& text)
@@ -133,7 +163,7 @@ StoredDate readStored(const QVariant& value)
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty())
         return {};
-    if (const auto date = readDay(trimmed, QStringLiteral("-/"), true))
+    if (const auto date = readDay(trimmed, kStoredForm))
         return {StoredDay::Day, *date};
     return {StoredDay::NotDay, {}};
 }
@@ -158,6 +188,17 @@ std::optional<QDate> storedDay(const QVariant& value)
     if (stored.kind != StoredDay::Day)
         return std::nullopt;
     return stored.day;
+}
+
+std::optional<QDate> rocDay(const QString& text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    qsizetype position = 0;
+    int digits = 0;
+    // yyyMMdd, the year zero-padded to three digits.
+    if (readDigits(trimmed, position, 7, digits) == 7 && endsWithTimeOfDayOrNothing(trimmed, position))
+        return validDate(digits / 10000, digits / 100 % 100, digits % 100, kRocYearOffset);
+    return readDay(trimmed, kRocForm);
 }
 
 namespace {

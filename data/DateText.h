@@ -47,6 +47,11 @@ StoredDate readStored(QByteArrayView utf8);
 // The calendar day of a stored value, when it has one.
 std::optional<QDate> storedDay(const QVariant& value);
 
+// A date in the Republic of China year (year 1 is 1912), as offices in Taiwan write it: trimmed, year, month and day
+// separated by "/", "-" or "." with a year of one to three digits ("114/1/10"), or seven digits without separators
+// ("1140110"), optionally followed by a time of day as readStored() allows it, naming a real calendar day.
+std::optional<QDate> rocDay(const QString& text);
+
 // The same rule inside SQLite's statements, registered on a connection as a function: the day of a stored value as
 // zero-padded ISO text (yyyy-mm-dd), null when it holds no date. Statements that compare calendar days on SQLite use
 // it, so that the engine and the program never disagree on what a date is.

@@ -91,6 +91,22 @@ public:
                             const QVariant* values, qsizetype count,
                             const std::function<void(const LatestDay&)>& group) = 0;
 
+    // Access rights, where the engine has roles (a server). A file has none: there these do nothing, and a grant
+    // fails, saying so.
+    //
+    // Creates the schema the configuration names when the server has none of that name.
+    virtual void createConfiguredSchema() = 0;
+    // Lets a role read the readable tables and change the rows of the writable ones, and nothing more. Throws
+    // DataError when the role does not exist.
+    virtual void grantPlanner(const QString& role, const QStringList& readable, const QStringList& writable) = 0;
+    // Takes from every role the right to create objects in the tables' schema, where they could stand in for the
+    // tables; returns the schema closed, or empty text when it was closed already. Throws DataError when this role
+    // may not.
+    virtual QString closeSchemaToEveryRole() = 0;
+    // The roles other than its owner that may create objects in the tables' schema: schema and role; nothing where
+    // there are no roles.
+    virtual std::optional<QList<std::pair<QString, QString>>> othersWhoMayCreate() = 0;
+
     // Dates. A date field holds a calendar day as the engine stores it; these statement pieces let set-based
     // statements compare calendar days inside the engine by the one rule of DateText::readStored.
     virtual QVariant storedDate(QDate date) const = 0;

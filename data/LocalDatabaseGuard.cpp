@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 #include "DiskSpace.h"
+#include "FileIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,19 +19,37 @@ QString sameFileKey(const QString& path)
     const QString canonical = file.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
 }
+
+// Files that exist are one when the system gives them one device and inode, which sees through hard links and bind
+// mounts; a file yet to be made is known by its path alone.
+bool sameFile(const QString& path, const QString& otherPath)
+{
+    const std::optional<FileIdentity> identity = FileIdentity::of(path);
+    const std::optional<FileIdentity> otherIdentity = FileIdentity::of(otherPath);
+    if (identity && otherIdentity)
+        return *identity == *otherIdentity;
+    return sameFileKey(path) == sameFileKey(otherPath);
+}
 } // namespace
 
-LocalDatabaseGuard::LocalDatabaseGuard(const DatabaseAliases& aliases)
+void LocalDatabaseGuard::refuseTheSharedFile(const DatabaseAliases& aliases)
 {
     const AliasConfig& local = aliases.localDb;
     const AliasConfig& shared = aliases.standard1;
-    if (shared.driver == Driver::Sqlite && sameFileKey(local.path) == sameFileKey(shared.path)) {
-        throw DataError(
-            QCoreApplication::translate("LocalDatabaseGuard", "The local database and the shared database are the same "
-                                                              "file, %1; give the local database a file of its own.")
-                .arg(local.path),
-            DataError(QStringLiteral("Aliases \"Local_DB\" and \"standard1\" name one file \"%1\"").arg(local.path)));
-    }
+    if (shared.driver != Driver::Sqlite || !sameFile(local.path, shared.path))
+        return;
+    throw DataError(QCoreApplication::translate("LocalDatabaseGuard",
+                                                "The local database and the shared database are the same "
+                                                "file, %1; give the local database a file of its own.")
+                        .arg(local.path),
+                    DataError(QStringLiteral("Aliases \"Local_DB\" (%1) and \"standard1\" (%2) name one file")
+                                  .arg(local.path, shared.path)));
+}
+
+LocalDatabaseGuard::LocalDatabaseGuard(const DatabaseAliases& aliases)
+{
+    refuseTheSharedFile(aliases);
+    const AliasConfig& local = aliases.localDb;
     const QFileInfo file(local.path);
     if (!file.exists() && !local.createIfMissing)
         return; // opening it reports the missing file

@@ -15,6 +15,10 @@ public:
     // it (with that window's process and host).
     explicit LocalDatabaseGuard(const DatabaseAliases& aliases);
 
+    // Throws DataError naming the file when the local database is the shared file, by whatever path: a symbolic or
+    // hard link or a bind mount leads to one file as its own name does.
+    static void refuseTheSharedFile(const DatabaseAliases& aliases);
+
 private:
     std::unique_ptr<QLockFile> m_lock;
 };

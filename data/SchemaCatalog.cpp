@@ -27,7 +27,7 @@ const QList<TableInfo>& tables()
         {.name = kEquipment, .alias = kStandard1, .fields = {{"Equipment_ID", Text, true}}, .firstFieldIsKey = true},
         {.name = kKinds,
          .alias = kStandard1,
-         .fields = {{"Kind_ID", Text, true}, {"Kind_Freq", WholeNumber}},
+         .fields = {{"Kind_ID", Text, true}, {"Kind_Freq", Days}},
          .firstFieldIsKey = true},
         {.name = kItems,
          .alias = kStandard1,

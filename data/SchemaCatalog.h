@@ -17,9 +17,9 @@ inline constexpr auto kLocalDb = "Local_DB";
 enum class FieldKind
 {
     Text,
-    DateText,    // a date text (yyyy/mm/dd) in a text field
-    Date,        // a calendar day, stored as the engine stores dates
-    WholeNumber, // an integer column
+    DateText, // a date text (yyyy/mm/dd) in a text field
+    Date,     // a calendar day, stored as the engine stores dates
+    Days,     // a whole, positive number of days, in an integer column
     Number,
 };
 

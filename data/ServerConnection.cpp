@@ -37,7 +37,7 @@ QString typeOf(SchemaCatalog::FieldKind kind)
     switch (kind) {
     case SchemaCatalog::FieldKind::Date:
         return QStringLiteral("DATE");
-    case SchemaCatalog::FieldKind::WholeNumber:
+    case SchemaCatalog::FieldKind::Days:
         return QStringLiteral("INTEGER");
     case SchemaCatalog::FieldKind::Number:
         return QStringLiteral("NUMERIC");
@@ -416,7 +416,8 @@ void ServerConnection::latestDays(const QStringList& keyColumns, const QString& 
     // The server's date field holds nothing but dates, and its own grouping spares sending every row.
     const int width = int(keyColumns.size());
     const QString keys = keyColumns.join(QStringLiteral(", "));
-    run(QStringLiteral("SELECT %1, max(%2) FROM %3 GROUP BY %1").arg(keys, dateColumn, from), values, count,
+    run(
+        QStringLiteral("SELECT %1, max(%2) FROM %3 GROUP BY %1").arg(keys, dateColumn, from), values, count,
         [&](const ResultRow& row) {
             LatestDay day;
             for (int i = 0; i < width; ++i)
@@ -426,6 +427,107 @@ void ServerConnection::latestDays(const QStringList& keyColumns, const QString& 
             group(day);
         },
         nullptr);
+}
+
+void ServerConnection::createConfiguredSchema()
+{
+    const QString& schema = m_config.schema;
+    if (schema.isEmpty())
+        return;
+    bool exists = false;
+    QString quoted;
+    const QVariant values[] = {schema, schema};
+    run(
+        QStringLiteral("SELECT quote_ident(?), EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = ?)"), values, 2,
+        [&](const ResultRow& row) {
+            quoted = row.text(0);
+            exists = row.value(1).toBool();
+        },
+        nullptr);
+    if (!exists)
+        execute(QStringLiteral("CREATE SCHEMA %1").arg(quoted));
+}
+
+void ServerConnection::grantPlanner(const QString& role, const QStringList& readable, const QStringList& writable)
+{
+    // The server quotes the names, so that whatever a role is called stays one name in the statements.
+    QString grantee;
+    QString schema;
+    bool exists = false;
+    const QVariant values[] = {role, role};
+    run(
+        QStringLiteral("SELECT quote_ident(?), quote_ident(current_schema()), "
+                       "EXISTS (SELECT 1 FROM pg_roles WHERE rolname = ?)"),
+        values, 2,
+        [&](const ResultRow& row) {
+            grantee = row.text(0);
+            schema = row.text(1);
+            exists = row.value(2).toBool();
+        },
+        nullptr);
+    if (!exists)
+        throw DataError(QStringLiteral("The server %1 has no role \"%2\"; nothing was changed").arg(location(), role));
+    execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, grantee));
+    if (!readable.isEmpty())
+        execute(QStringLiteral("GRANT SELECT ON %1 TO %2").arg(readable.join(QStringLiteral(", ")), grantee));
+    // An identity key needs nothing more: the server draws its numbers for whoever may insert.
+    if (!writable.isEmpty()) {
+        execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO %2")
+                    .arg(writable.join(QStringLiteral(", ")), grantee));
+    }
+}
+
+namespace {
+// Every role may create objects in the tables' schema when PUBLIC holds CREATE on it.
+const QString kEveryRoleMayCreate = QStringLiteral(
+    "SELECT EXISTS (SELECT 1 FROM pg_namespace AS n, aclexplode(n.nspacl) AS a WHERE n.nspname = current_schema() "
+    "AND a.grantee = 0 AND a.privilege_type = 'CREATE')");
+} // namespace
+
+QString ServerConnection::closeSchemaToEveryRole()
+{
+    const auto everyRoleMayCreate = [this] {
+        bool may = false;
+        run(
+            kEveryRoleMayCreate, nullptr, 0, [&](const ResultRow& row) { may = row.value(0).toBool(); }, nullptr);
+        return may;
+    };
+    if (!everyRoleMayCreate())
+        return {};
+    QString schema;
+    QString quoted;
+    run(
+        QStringLiteral("SELECT current_schema(), quote_ident(current_schema())"), nullptr, 0,
+        [&](const ResultRow& row) {
+            schema = row.text(0);
+            quoted = row.text(1);
+        },
+        nullptr);
+    // Without the right to revoke, the server only warns: what it did is read back.
+    execute(QStringLiteral("REVOKE CREATE ON SCHEMA %1 FROM PUBLIC").arg(quoted));
+    if (everyRoleMayCreate()) {
+        throw DataError(QStringLiteral("Every role may create objects in schema \"%1\" of %2, where they could stand "
+                                       "in for the tables, and this role may not revoke that; have the schema's owner "
+                                       "run REVOKE CREATE ON SCHEMA %3 FROM PUBLIC, or name a schema of the tables' "
+                                       "own in the configuration (schema = planning); nothing was changed")
+                            .arg(schema, location(), quoted));
+    }
+    return schema;
+}
+
+std::optional<QList<std::pair<QString, QString>>> ServerConnection::othersWhoMayCreate()
+{
+    QList<std::pair<QString, QString>> others;
+    run(
+        QStringLiteral("SELECT n.nspname, CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_get_userbyid(a.grantee)::text "
+                       "END AS role FROM pg_namespace AS n, aclexplode(n.nspacl) AS a WHERE n.nspname = "
+                       "current_schema() AND a.privilege_type = 'CREATE' AND a.grantee <> n.nspowner ORDER BY role"),
+        nullptr, 0,
+        [&](const ResultRow& row) {
+            others << std::pair{row.text(0), row.text(1)};
+        },
+        nullptr);
+    return others;
 }
 
 QString ServerConnection::dayOnOrAfter(const QString& column, const QString& parameter) const

@@ -44,7 +44,13 @@ public:
     void setUp(bool localWorkingFile) override;
 
     void latestDays(const QStringList& keyColumns, const QString& dateColumn, const QString& from,
-                    const QVariant* values, qsizetype count, const std::function<void(const LatestDay&)>& group) override;
+                    const QVariant* values, qsizetype count,
+                    const std::function<void(const LatestDay&)>& group) override;
+
+    void createConfiguredSchema() override;
+    void grantPlanner(const QString& role, const QStringList& readable, const QStringList& writable) override;
+    QString closeSchemaToEveryRole() override;
+    std::optional<QList<std::pair<QString, QString>>> othersWhoMayCreate() override;
 
     QVariant storedDate(QDate date) const override { return date; }
     QString dayOf(const QString& column) const override { return column; }

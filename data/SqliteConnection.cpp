@@ -18,7 +18,7 @@ QString typeOf(SchemaCatalog::FieldKind kind)
     switch (kind) {
     case SchemaCatalog::FieldKind::Date:
         return QStringLiteral("DATE");
-    case SchemaCatalog::FieldKind::WholeNumber:
+    case SchemaCatalog::FieldKind::Days:
         return QStringLiteral("INTEGER");
     case SchemaCatalog::FieldKind::Number:
         return QStringLiteral("REAL");
@@ -292,7 +292,8 @@ void SqliteConnection::latestDays(const QStringList& keyColumns, const QString& 
         if (!current.isEmpty())
             group(day);
     };
-    run(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(keys, dateColumn, from), values, count,
+    run(
+        QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(keys, dateColumn, from), values, count,
         [&](const ResultRow& row) {
             bool same = !current.isEmpty();
             for (int i = 0; same && i < width; ++i)
@@ -318,6 +319,23 @@ void SqliteConnection::latestDays(const QStringList& keyColumns, const QString& 
         },
         nullptr);
     finish();
+}
+
+void SqliteConnection::createConfiguredSchema() {}
+
+void SqliteConnection::grantPlanner(const QString&, const QStringList&, const QStringList&)
+{
+    fail(QStringLiteral("a planner role is granted only on a PostgreSQL server; a SQLite file has no roles"));
+}
+
+QString SqliteConnection::closeSchemaToEveryRole()
+{
+    return {};
+}
+
+std::optional<QList<std::pair<QString, QString>>> SqliteConnection::othersWhoMayCreate()
+{
+    return std::nullopt;
 }
 
 QVariant SqliteConnection::storedDate(QDate date) const

@@ -247,6 +247,11 @@ PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, con
                     outcome.rowsWritten +=
                         writer.write(responsibility,
                                      dueDates(responsibility.frequencyDays, days.latest, start, end, days.overbooked));
+                } else if (std::none_of(outcome.skippedKinds.cbegin(), outcome.skippedKinds.cend(),
+                                        [&](const SkippedKind& kind) { return kind.kind == responsibility.kind; })) {
+                    // A server gives NULL with its column's type, which would read as 0.
+                    outcome.skippedKinds << SkippedKind{
+                        responsibility.kind, row.frequency.isNull() ? QString() : row.frequency.toString().trimmed()};
                 }
                 ++outcome.done;
                 if (progress && !progress(outcome.done, outcome.responsibilities)) {

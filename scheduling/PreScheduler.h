@@ -22,18 +22,27 @@ struct Responsibility
     int frequencyDays = 0;
 };
 
+// A kind whose responsibilities were not pre-scheduled, and its frequency as stored.
+struct SkippedKind
+{
+    QString kind;
+    QString frequency; // empty when there is none
+};
+
 struct PreScheduleOutcome
 {
     int responsibilities = 0; // matching the selection
     int done = 0;             // responsibilities worked through
     int rowsWritten = 0;
-    bool stopped = false; // the progress callback asked to stop
+    bool stopped = false;            // the progress callback asked to stop
+    QList<SkippedKind> skippedKinds; // without a positive frequency, each once, as met
 };
 
 // Works out the due inspection dates of every responsibility matching the selection between the start and end
 // date texts (both inclusive), from its latest recorded result, stepping by its kind's frequency and moving a
 // date later while more than 30 hours are booked on it, and writes them into the pre-schedule, which it empties
-// first. A kind without a positive frequency schedules nothing. The shared database is read as one snapshot.
+// first. A kind without a positive frequency schedules nothing, and the outcome names it. The shared database is
+// read as one snapshot.
 // Afterwards, failed or not, the pre-schedule view shows what the pre-schedule holds.
 //
 // Throws DataError: before anything is touched when a date text is not a date; otherwise where the failure

@@ -1,10 +1,7 @@
 #include "ViewExport.h"
 
 #include "Csv.h"
-#include "DataError.h"
-#include "DiskSpace.h"
-
-#include <QSaveFile>
+#include "OutputFile.h"
 
 namespace {
 // Progress is reported every so many rows: often enough for the bar, seldom enough to cost nothing.
@@ -15,7 +12,9 @@ namespace ViewExport {
 
 std::optional<qint64> writeCsv(ViewReader& rows, QIODevice& output, const ViewProgress& progress)
 {
-    Csv::Writer writer(output);
+    // Made for people and spreadsheet programs, not for reading back: a text that a spreadsheet would run as a
+    // formula is shown as text.
+    Csv::Writer writer(output, Csv::Cells::ForSpreadsheets);
     writer.write(rows.titles());
     const int count = rows.rowCount();
     qint64 written = 0;
@@ -32,29 +31,11 @@ std::optional<qint64> writeCsv(ViewReader& rows, QIODevice& output, const ViewPr
 
 std::optional<qint64> writeCsvFile(ViewReader& rows, const QString& path, const ViewProgress& progress)
 {
-    QSaveFile file(path);
-    const auto cannotWrite = [&] {
-        const bool full = DiskSpace::isNearlyFull(path);
-        return DataError(QStringLiteral("Cannot write the file \"%1\"").arg(path),
-                         full ? QStringLiteral("the disk is full (%1)").arg(file.errorString()) : file.errorString(),
-                         full ? DataError::Kind::DiskFull : DataError::Kind::General);
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotWrite();
+    OutputFile file(path);
     std::optional<qint64> written;
-    try {
-        written = writeCsv(rows, file, progress);
-    } catch (const DataError&) {
-        if (file.error() != QFileDevice::NoError)
-            throw cannotWrite();
-        throw;
-    }
-    if (!written) {
-        file.cancelWriting();
-        return std::nullopt;
-    }
-    if (!file.commit())
-        throw cannotWrite();
+    file.write([&](QIODevice& device) { written = writeCsv(rows, device, progress); });
+    if (written)
+        file.commit();
     return written;
 }
 

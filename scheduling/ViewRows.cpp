@@ -1,21 +1,7 @@
 #include "ViewRows.h"
 
 #include "DataSource.h"
-
-namespace {
-QString stateText(DailyRowState state)
-{
-    switch (state) {
-    case DailyRowState::Ordinary:
-        return {};
-    case DailyRowState::Planned:
-        return QStringLiteral("預定");
-    case DailyRowState::Done:
-        return QStringLiteral("完成");
-    }
-    return {};
-}
-} // namespace
+#include "RowStateWords.h"
 
 int dateColumnOf(const DataSource& view)
 {
@@ -41,7 +27,7 @@ QStringList ViewReader::titles() const
     for (const auto& column : m_view.columns())
         titles << column.title;
     if (m_results)
-        titles << QStringLiteral("狀態");
+        titles << RowStateWords::title();
     return titles;
 }
 
@@ -64,7 +50,7 @@ std::optional<ViewRow> ViewReader::row(int index)
         row.texts << m_view.fieldText(index, column.field);
     if (m_results) {
         row.state = m_results->stateOfRow(m_view, index);
-        row.texts << stateText(row.state);
+        row.texts << RowStateWords::of(row.state);
     }
     return row;
 }

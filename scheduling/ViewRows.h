@@ -25,8 +25,8 @@ int dateColumnOf(const DataSource& view);
 
 // Reads a grid's view row after row through its data source, which holds a bounded number of rows whatever the
 // size of the view, so that printing and export never hold a large view in memory. A view coloured by the results
-// gets a last column 狀態 saying in words what the colours say, for a spreadsheet or a printer without colour: 完成
-// (done), 預定 (planned), empty for a row without equipment.
+// gets a last column saying in words (RowStateWords) what the colours say, for a spreadsheet or a printer without
+// colour: done, planned, or nothing for a row without equipment.
 class ViewReader
 {
 public:

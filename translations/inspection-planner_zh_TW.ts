@@ -157,6 +157,21 @@
     </message>
 </context>
 <context>
+    <name>RowStateWords</name>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>planned</source>
+        <translation>預定</translation>
+    </message>
+</context>
+<context>
     <name>ScheduleSaving</name>
     <message>
         <source>Nothing was saved to the daily schedule; the pre-schedule is unchanged.</source>
@@ -180,6 +195,22 @@
     <message>
         <source>Saving…</source>
         <translation>儲存中…</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (no frequency)</source>
+        <translation>「%1」（沒有頻率）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (frequency %2)</source>
+        <translation>「%1」（頻率 %2）</translation>
+    </message>
+    <message>
+        <source>These kinds were not pre-scheduled, because their frequency is not a positive number of days: %1. Correct their frequency among the kinds.</source>
+        <translation>下列檢查項目的頻率不是正整數天數，所以沒有預排：%1。請在檢查項目資料中更正頻率。</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
     </message>
 </context>
 <context>

@@ -299,6 +299,17 @@ void TForm1::Button1Click()
         const PreScheduleOutcome outcome =
             preSchedule(*m_data, selection(), Edit1->text(), Edit2->text(),
                         [&progress](int done, int total) { return progress.update(done, total); });
+        if (!outcome.skippedKinds.isEmpty()) {
+            QStringList kinds;
+            for (const SkippedKind& skipped : outcome.skippedKinds) {
+                kinds << (skipped.frequency.isEmpty()
+                              ? tr("\"%1\" (no frequency)").arg(skipped.kind)
+                              : tr("\"%1\" (frequency %2)").arg(skipped.kind, skipped.frequency));
+            }
+            Dialogs::showNotice(this, tr("These kinds were not pre-scheduled, because their frequency is not a "
+                                         "positive number of days: %1. Correct their frequency among the kinds.")
+                                          .arg(kinds.join(tr(", "))));
+        }
         if (outcome.stopped) {
             Dialogs::showNotice(this, tr("Pre-scheduling was stopped after %1 of %2 responsibilities. The "
                                          "pre-schedule is partial: it holds only the %3 rows written so far, and "

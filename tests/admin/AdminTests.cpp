@@ -52,7 +52,7 @@ QString writeFile(const QString& folder, const QString& name, const QByteArray& 
     return path;
 }
 
-ProgramRun runProgram(const QStringList& arguments)
+ProgramRun runProgram(const QStringList& arguments, const QString& locale)
 {
     // The user's own configuration and data folders stay out of reach.
     static QTemporaryDir home;
@@ -60,6 +60,8 @@ ProgramRun runProgram(const QStringList& arguments)
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.remove(QStringLiteral("INSPECTION_PLANNER_DATABASES"));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    environment.remove(QStringLiteral("LANGUAGE"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ADMIN_PROGRAM), arguments);

@@ -41,4 +41,5 @@ struct ProgramRun
     QString out;
     QString err;
 };
-ProgramRun runProgram(const QStringList& arguments);
+// Under the given locale (LC_ALL), which decides the language of the words the program shares with the window.
+ProgramRun runProgram(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8"));

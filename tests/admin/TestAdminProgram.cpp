@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 // The largest resident size of any child process finished so far, in KiB.
@@ -58,6 +62,29 @@ private:
 QString demoFile(const QString& table)
 {
     return QStringLiteral(PLANNER_SOURCE_DIR "/scripts/demo/%1.csv").arg(table);
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The shell blocks of the README's worked example of "Loading your data", in order.
+QStringList readmeWorkedExample()
+{
+    QFile readme(QStringLiteral(PLANNER_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("A worked example"));
+    const QString section = text.mid(start, text.indexOf(QStringLiteral("\n## "), start) - start);
+    static const QRegularExpression block(QStringLiteral("```sh\n(.*?)```"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList blocks;
+    for (auto match = block.globalMatch(section); match.hasNext();)
+        blocks << match.next().captured(1);
+    return blocks;
 }
 } // namespace
 
@@ -125,7 +152,9 @@ private slots:
 
         for (const auto& table : SchemaCatalog::namesOf(SchemaCatalog::kStandard1)) {
             run = runProgram(config + QStringList{"import", "standard1", table, demoFile(table)});
-            QVERIFY2(run.exitCode == 0 && run.out.contains("imported"), qPrintable(table + ": " + run.err));
+            // The daily schedule says how many rows it held already.
+            const QString said = table == "Check_Daily" ? "added, 0 already present" : "imported";
+            QVERIFY2(run.exitCode == 0 && run.out.contains(said), qPrintable(table + ": " + run.out + run.err));
         }
         run = runProgram(config + QStringList{"check", "standard1"});
         QCOMPARE(run.exitCode, 0);
@@ -142,7 +171,7 @@ private slots:
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readLine().startsWith("\xEF\xBB\xBF"
-                                           "Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE,Done\r\n"));
+                                           "Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE,Status\r\n"));
 
         const QString bad = writeFile(db.folder(), "bad.csv", csvLines({"Kind_ID,Kind_Freq", "新檢,7", "月檢,30"}));
         run = runProgram(config + QStringList{"import", "standard1", "Check_Kind", bad});
@@ -192,6 +221,71 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("in use by another inspection-planner window"), qPrintable(run.err));
         QCOMPARE(db.scheduleRows(), QStringList());
+    }
+
+    // The worked example runs as a planner pastes it, block after block, with the program where the README says it
+    // is before the package is installed.
+    void theReadmeWorkedExampleRunsAsWritten()
+    {
+        SKIP_ON_POSTGRESQL("the example is about SQLite files");
+        const QStringList blocks = readmeWorkedExample();
+        QVERIFY2(blocks.size() >= 8, qPrintable(blocks.join("\n")));
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        environment.insert("XDG_DATA_HOME", home.filePath("data"));
+        environment.insert("PATH", QFileInfo(ADMIN_PROGRAM).absolutePath() + ':' + environment.value("PATH"));
+        environment.insert("LC_ALL", "C.UTF-8");
+        environment.remove("LANGUAGE");
+        environment.remove("INSPECTION_PLANNER_DATABASES");
+        QProcess shell;
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(home.path());
+        shell.start("bash", {"-e", "-c", blocks.join("\n")});
+        QVERIFY(shell.waitForFinished(300000));
+        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+        const QString err = QString::fromUtf8(shell.readAllStandardError());
+        QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0, qPrintable(out + err));
+        for (const char* said : {"results-big5.csv: 3 rows checked, all good", "no problems found",
+                                 "january.csv: 1 row: 0 added, 1 already present"})
+            QVERIFY2(out.contains(said), qPrintable(out));
+        QVERIFY2(err.contains("january.csv: the column \"Status\""), qPrintable(err));
+    }
+
+    // No command opens a local database that is the shared file, by whatever path: opening it would change the
+    // shared file for good.
+    void noCommandOpensALocalDatabaseThatIsTheSharedFile_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("check") << QStringList{"check", "Local_DB"} << 2;
+        QTest::newRow("export") << QStringList{"export", "Local_DB", "Check_Schedule"} << 1;
+        QTest::newRow("import") << QStringList{"import", "Local_DB", "Check_Schedule", "schedule.csv"} << 1;
+    }
+    void noCommandOpensALocalDatabaseThatIsTheSharedFile()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(int, exitCode);
+        SKIP_ON_POSTGRESQL("about SQLite files");
+        TestDatabases db;
+        db.shared();
+        const QString shared = db.folder() + "/standard1.db";
+        QCOMPARE(
+            ::link(QFile::encodeName(shared).constData(), QFile::encodeName(db.folder() + "/linked.db").constData()),
+            0);
+        const QString ini = writeFile(db.folder(), "linked.ini",
+                                      "[standard1]\ndriver=sqlite\npath=standard1.db\n"
+                                      "[Local_DB]\ndriver=sqlite\npath=linked.db\n");
+        writeFile(db.folder(), "schedule.csv",
+                  csvLines({"Temp_MEMBER,Temp_EQMT,Temp_ITEM,Temp_DATE", "m,E,W,2011/5/1"}));
+        if (command.last() == "schedule.csv")
+            command.last() = db.folder() + "/schedule.csv";
+        const QByteArray before = contentOf(shared);
+        const ProgramRun run = runProgram(QStringList{"--config", ini} + command);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(run.err.contains("are the same file"), qPrintable(run.err));
+        QCOMPARE(contentOf(shared), before);
     }
 
     // The file is read and written a batch at a time: the program's memory must not grow with it. Holding the

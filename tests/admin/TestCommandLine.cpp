@@ -37,7 +37,10 @@ private slots:
         QCOMPARE(import.table, QString("Check_Schedule"));
         QCOMPARE(import.file, QString("a.csv"));
         QCOMPARE(import.encoding, Csv::Encoding::Big5);
+        QCOMPARE(import.dateForm, CsvImport::DateForm::Common);
         QVERIFY(import.replace && !import.dryRun);
+        QCOMPARE(CommandLine::parse({"import", "standard1", "Check_Results", "r.csv", "--date-form", "ROC"}).dateForm,
+                 CsvImport::DateForm::RepublicOfChina);
 
         const auto exported = CommandLine::parse({"export", "standard1", "Check_Daily", "--from", "2011/4/1", "--to",
                                                   "2011-04-30", "--member", "陳建宏", "out.csv"});
@@ -48,7 +51,9 @@ private slots:
         QCOMPARE(exported.range->to, QDate(2011, 4, 30));
         QCOMPARE(exported.range->selection.member, QString("陳建宏"));
         QVERIFY(exported.range->selection.equipment.isEmpty());
+        QVERIFY(!exported.forSpreadsheets);
         QVERIFY(!CommandLine::parse({"export", "standard1", "Check_Results"}).range);
+        QVERIFY(CommandLine::parse({"export", "standard1", "Check_Results", "--for-spreadsheets"}).forSpreadsheets);
 
         const auto check = CommandLine::parse({"check", "standard1", "--json"});
         QCOMPARE(check.command, Command::Check);
@@ -110,6 +115,9 @@ private slots:
         QTest::newRow("unknown encoding")
             << QStringList{"import", "standard1", "Check_Kind", "k.csv", "--encoding", "latin1"}
             << "--encoding \"latin1\" is neither utf-8 nor big5";
+        QTest::newRow("unknown date form")
+            << QStringList{"import", "standard1", "Check_Kind", "k.csv", "--date-form", "minguo"}
+            << "--date-form \"minguo\" is neither roc nor common";
         QTest::newRow("option without its value")
             << QStringList{"import", "standard1", "Check_Kind", "k.csv", "--encoding"} << "Missing value after";
         QTest::newRow("filter on another table")

@@ -56,7 +56,20 @@ private slots:
         const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
         QCOMPARE(foundBy(report), QStringList());
         QVERIFY(report.clean());
-        QCOMPARE(report.findings.size(), 12);
+        QCOMPARE(report.findings.size(), onPostgresql() ? 13 : 12);
+    }
+
+    // On a server, a role's own table or function in the tables' schema could stand in for theirs.
+    void findsASchemaWhereOthersMayCreate()
+    {
+        SKIP_ON_SQLITE("schemas are a server's");
+        TestDatabases db;
+        addSoundData(db);
+        db.shared().execute(QString("GRANT CREATE ON SCHEMA %1 TO PUBLIC").arg(db.schema()));
+        const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
+        QCOMPARE(foundBy(report), QStringList{"schema.others_may_create=1"});
+        QCOMPARE(findingOf(report, "schema.others_may_create")->examples.first(),
+                 (DatabaseCheck::Example{{"schema", db.schema()}, {"role", "PUBLIC"}}));
     }
 
     void findsWhatWouldTroubleTheWindow_data()
@@ -165,7 +178,7 @@ private slots:
         QVERIFY(!object.value("location").toString().isEmpty());
         QCOMPARE(object.value("clean").toBool(true), false);
         const QJsonArray checks = object.value("checks").toArray();
-        QCOMPARE(checks.size(), 12);
+        QCOMPARE(checks.size(), onPostgresql() ? 13 : 12);
         for (const auto& check : checks) {
             const QJsonObject finding = check.toObject();
             QCOMPARE(finding.keys(), (QStringList{"check", "count", "examples", "title"}));

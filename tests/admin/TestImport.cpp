@@ -73,7 +73,7 @@ private slots:
                                         << csvLines({"Daily_DATE,Daily_ITEM,Daily_EQMT,Daily_MEMBER",
                                                      "2011/5/2,週檢,EQ-001,陳建宏", "2011-05-01T09:00:00Z,月檢,,x",
                                                      ",\"a,b\",\"\"\"q\"\"\",\" \""})
-                                        << "Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE,Done\n"
+                                        << "Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE,Status\n"
                                            " ,\"\"\"q\"\"\",\"a,b\",,planned\n"
                                            "x,,月檢,2011/05/01,planned\n"
                                            "陳建宏,EQ-001,週檢,2011/05/02,planned\n";
@@ -98,9 +98,7 @@ private slots:
         QCOMPARE(problemsOf(report), QStringList());
         QVERIFY(report.written);
         QCOMPARE(exportText(database, table), exported);
-        // What was exported imports again unchanged.
-        if (table == "Check_Daily")
-            return; // its Done column is no field
+        // What was exported imports again unchanged, the daily schedule's state column left out.
         database.execute("DELETE FROM " + database.quotedTable(table));
         QVERIFY(importBytes(database, table, exported.toUtf8()).written);
         QCOMPARE(exportText(database, table), exported);
@@ -125,6 +123,18 @@ private slots:
                                                 << QStringList{"3|Kind_Freq|\"monthly\" is not a number"};
         QTest::newRow("frequency not whole") << "Check_Kind" << csvLines({"Kind_ID,Kind_Freq", "D,1", "M,30.5"})
                                              << QStringList{"3|Kind_Freq|\"30.5\" is not a whole number"};
+        // Pre-scheduling steps by the frequency: a kind that never comes round again is no kind to import.
+        QTest::newRow("frequency not positive") << "Check_Kind" << csvLines({"Kind_ID,Kind_Freq", "D,1", "Z,0", "N,-7"})
+                                                << QStringList{"3|Kind_Freq|\"0\" is not a positive number of days",
+                                                               "4|Kind_Freq|\"-7\" is not a positive number of days"};
+        // Other tools would read a text cut off at the NUL; a server refuses it without saying where.
+        QTest::newRow("NUL characters") << "Check_Results"
+                                        << csvLines({results, good, QString("m%1,E,K,2011/05/01,1%1").arg(QChar(0))})
+                                        << QStringList{"3|Results_MEMBER|a NUL character",
+                                                       "3|Results_Workh|a NUL character"};
+        QTest::newRow("a NUL character in a key")
+            << "Check_Member" << csvLines({"Member_ID", QString("a%1b").arg(QChar(0))})
+            << QStringList{"2|Member_ID|a NUL character"};
         QTest::newRow("daily date not a date")
             << "Check_Daily"
             << csvLines({"Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE", "m,E,K,2011/05/01", "m,E,K,next week"})
@@ -228,13 +238,105 @@ private slots:
         QCOMPARE(exportText(db.shared(), "Check_Member"), exported);
     }
 
-    void big5ReadAsUtf8IsRefusedNamingTheLine()
+    // Read as UTF-8, a file that reads as Big5 is refused line by line with the option that reads it.
+    void big5ReadAsUtf8IsRefusedNamingTheLineAndTheEncoding()
     {
         TestDatabases db;
         const CsvImport::Report report = importBytes(db.shared(), "Check_Member", kBig5Members);
         QCOMPARE(problemsOf(report), (QStringList{"2||line 2 is not valid UTF-8", "3||line 3 is not valid UTF-8",
                                                   "4||line 4 is not valid UTF-8"}));
+        QCOMPARE(report.notes, QStringList{"the file is not UTF-8 but reads as Big5: import it with --encoding big5"});
         QCOMPARE(rowCount(db, "Check_Member"), 0);
+        // Bytes that are no Big5 either suggest nothing.
+        QCOMPARE(importBytes(db.shared(), "Check_Member", "Member_ID\n\xff\xff\n").notes, QStringList());
+    }
+
+    // Offices in Taiwan write dates in the Republic of China year (year 1 is 1912).
+    void readsDatesInTheRepublicOfChinaYear_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("stored"); // the date text, or the problem
+        QTest::newRow("slashes") << "114/01/10"
+                                 << "2025/01/10";
+        QTest::newRow("unpadded") << "99/1/2"
+                                  << "2010/01/02";
+        QTest::newRow("dashes") << "114-1-10"
+                                << "2025/01/10";
+        QTest::newRow("dots") << "114.01.10"
+                              << "2025/01/10";
+        QTest::newRow("seven digits") << "1140110"
+                                      << "2025/01/10";
+        QTest::newRow("year 1 with a time") << "1/1/1 08:30"
+                                            << "1912/01/01";
+        QTest::newRow("no such day") << "114/02/29"
+                                     << "\"114/02/29\" is not a date in the Republic of China year "
+                                        "(114/01/10 or 1140110)";
+        QTest::newRow("a common date") << "2025/01/10"
+                                       << "\"2025/01/10\" is not a date in the Republic of China year (114/01/10 or "
+                                          "1140110)";
+    }
+    void readsDatesInTheRepublicOfChinaYear()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, stored);
+        TestDatabases db;
+        CsvImport::Options roc;
+        roc.dateForm = CsvImport::DateForm::RepublicOfChina;
+        const QByteArray file = csvLines({"Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE", "m,E,W," + date});
+        const CsvImport::Report report = importBytes(db.shared(), "Check_Daily", file, roc);
+        if (stored.startsWith(u'"')) {
+            QCOMPARE(problemsOf(report), QStringList{"2|Daily_DATE|" + stored});
+            return;
+        }
+        QCOMPARE(problemsOf(report), QStringList());
+        QCOMPARE(db.dailyRows(), QStringList{entry("m", "E", "W", stored)});
+    }
+
+    // Without the option, such a date is refused with a word on what it looks like and the option that reads it.
+    void aRepublicOfChinaDateIsNamedAsOne()
+    {
+        TestDatabases db;
+        const QString results = "Results_MEMBER,Results_EQMT,Results_ITEM,Results_DATE,Results_Workh";
+        const CsvImport::Report report =
+            importBytes(db.shared(), "Check_Results", csvLines({results, "m,E,K,114/01/10,1", "m,E,K,1140110,1"}));
+        const QString looksLike = " is not a date; it looks like a date in the Republic of China year, which "
+                                  "--date-form roc reads";
+        QCOMPARE(problemsOf(report),
+                 (QStringList{"2|Results_DATE|\"114/01/10\"" + looksLike, "3|Results_DATE|\"1140110\"" + looksLike}));
+    }
+
+    // The daily schedule takes a row once, as saving does: a row it holds, or one the file gave before, is skipped
+    // and counted, so that importing an export, or a file twice, duplicates nothing.
+    void theDailyScheduleTakesEachRowOnce()
+    {
+        TestDatabases db;
+        db.addDaily("m", "E1", "W", "2011/05/01");
+        const QByteArray file = csvLines({"Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE", "m,E1,W,2011/5/1",
+                                          "m,E2,W,2011/05/02", "m,E2,W,2011-05-02", "m,E3,W,2011/05/03"});
+        const QStringList all{entry("m", "E1", "W", "2011/05/01"), entry("m", "E2", "W", "2011/05/02"),
+                              entry("m", "E3", "W", "2011/05/03")};
+        CsvImport::Report report = importBytes(db.shared(), "Check_Daily", file);
+        QVERIFY(report.written);
+        QCOMPARE(db.dailyRows(), all);
+        QCOMPARE(report.added, 2);
+        QCOMPARE(report.alreadyPresent, 2);
+
+        // An export imports as it is, its state column left out with a word, and adds nothing twice.
+        report = importBytes(db.shared(), "Check_Daily", exportText(db.shared(), "Check_Daily").toUtf8());
+        QCOMPARE(problemsOf(report), QStringList());
+        QCOMPARE(report.notes, QStringList{"the column \"Status\" is the export's done or planned; it was left out"});
+        QCOMPARE(report.added, 0);
+        QCOMPARE(report.alreadyPresent, 3);
+        QCOMPARE(db.dailyRows(), all);
+
+        // Replacing empties the table first: only the file's repeats are skipped.
+        CsvImport::Options replace;
+        replace.replace = true;
+        report = importBytes(db.shared(), "Check_Daily", file, replace);
+        QCOMPARE(report.replacedRows, 3);
+        QCOMPARE(report.added, 3);
+        QCOMPARE(report.alreadyPresent, 1);
+        QCOMPARE(db.dailyRows(), all);
     }
 
     // Replacing empties the table in the same transaction: keys it held may come again, and a bad file keeps them.

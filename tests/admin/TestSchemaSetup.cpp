@@ -191,6 +191,44 @@ private slots:
         QCOMPARE(tablesIn(shared), QStringList());
     }
 
+    // On a cluster upgraded from older releases every role may still create objects in the schema (as in public
+    // before PostgreSQL 15), and a planner's own table or function there could shadow the eight: init closes it.
+    void initClosesASchemaWhereEveryRoleMayCreate()
+    {
+        SKIP_ON_SQLITE("schemas are a server's");
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        const ServerRole role(db.shared(), db.schema() + "_planner");
+        db.shared().execute(QString("GRANT CREATE ON SCHEMA %1 TO PUBLIC").arg(db.schema()));
+        QCOMPARE(SchemaSetup::initialize(shared, role.name()).closedSchema, db.schema());
+
+        Database planner(testServerAlias("standard1", db.schema(), role.name()));
+        try {
+            planner.execute("CREATE TABLE Check_Notes (x TEXT)");
+            QFAIL("the planner role created a table beside the eight");
+        } catch (const DataError& error) {
+            QVERIFY2(error.kind() == DataError::Kind::PermissionDenied, qPrintable(error.message()));
+        }
+    }
+
+    // A role that may not close the schema changes nothing, and says what would.
+    void initRefusesASchemaOpenToEveryRoleThatItCannotClose()
+    {
+        SKIP_ON_SQLITE("schemas are a server's");
+        TestDatabases db;
+        emptyShared(db);
+        const ServerRole other(db.shared(), db.schema() + "_other");
+        db.shared().execute(QString("GRANT CREATE ON SCHEMA %1 TO PUBLIC").arg(db.schema()));
+        db.shared().execute(QString("GRANT USAGE ON SCHEMA %1 TO %2").arg(db.schema(), other.name()));
+        const QString message =
+            errorMessageOf([&] { SchemaSetup::initialize(testServerAlias("standard1", db.schema(), other.name())); });
+        QVERIFY2(message.contains("Every role may create objects in schema \"" + db.schema() + "\"") &&
+                     message.contains("REVOKE CREATE ON SCHEMA " + db.schema() + " FROM PUBLIC") &&
+                     message.contains("nothing was changed"),
+                 qPrintable(message));
+        QCOMPARE(tablesIn(db.aliases().standard1), QStringList());
+    }
+
     // The planner role runs every statement of the window, and may change nothing but the daily schedule.
     void aPlannerRoleDoesWhatTheWindowNeedsAndNoMore()
     {

@@ -139,6 +139,37 @@ private slots:
         QVERIFY2(!message.contains("Tr0ub4dor"), qPrintable(message));
     }
 
+    // A password hidden in another setting would reach the server, its log and every message that shows the
+    // value: refused, naming the key and never repeating the value. So is a key the tool does not know, which it
+    // would otherwise ignore without a word.
+    void aSettingThatHidesAPasswordOrIsUnknownIsRefusedByName_data()
+    {
+        QTest::addColumn<QByteArray>("setting");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("a URI with credentials")
+            << QByteArray("database = postgresql://planner:Tr0ub4dor@db.plant/inspection") << "database";
+        QTest::newRow("a connection string with a password")
+            << QByteArray("database = dbname=inspection password=Tr0ub4dor") << "database";
+        QTest::newRow("a password after the user") << QByteArray("user = planner password=Tr0ub4dor") << "user";
+        QTest::newRow("a spaced password in capitals")
+            << QByteArray("host = db.plant PASSWORD = 'Tr0ub4dor'") << "host";
+        QTest::newRow("a URI with credentials in another key")
+            << QByteArray("sslmode = postgres://u:Tr0ub4dor@h") << "sslmode";
+        QTest::newRow("an unknown key") << QByteArray("passwd = Tr0ub4dor") << "passwd";
+        QTest::newRow("a misspelt key") << QByteArray("databse = Tr0ub4dor") << "databse";
+    }
+    void aSettingThatHidesAPasswordOrIsUnknownIsRefusedByName()
+    {
+        QFETCH(QByteArray, setting);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("databases.ini"), "[standard1]\ndriver=postgresql\nhost=h\ndatabase=d\nuser=u\n" +
+                                                     setting + "\n[Local_DB]\ndriver=sqlite\npath=l.db\n");
+        const QString message = errorMessageOf([&] { AliasResolver::fromFile(dir.filePath("databases.ini")); });
+        QVERIFY2(message.contains("Alias \"standard1\"") && message.contains(u'"' + key + u'"'), qPrintable(message));
+        QVERIFY2(!message.contains("Tr0ub4dor"), qPrintable(message));
+    }
+
     void aServerAliasReadsItsConnection()
     {
         QTemporaryDir dir;

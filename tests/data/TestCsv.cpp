@@ -55,6 +55,14 @@ private slots:
                                << QList<qint64>{1, 2};
         QTest::newRow("CR LF") << QByteArray("a,b\r\nc,d\r\n") << QList<QStringList>{{"a", "b"}, {"c", "d"}}
                                << QList<qint64>{1, 2};
+        // Older spreadsheet programs end lines with CR alone; files pieced together mix all three.
+        QTest::newRow("CR alone") << QByteArray("a,b\rc,d\r") << QList<QStringList>{{"a", "b"}, {"c", "d"}}
+                                  << QList<qint64>{1, 2};
+        QTest::newRow("CR, LF and CR LF mixed")
+            << QByteArray("a\rb\nc\r\nd\r\r\ne") << QList<QStringList>{{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}
+            << QList<qint64>{1, 2, 3, 4, 6};
+        QTest::newRow("CR alone inside quotes")
+            << QByteArray("\"x\ry\",z\rw\r") << QList<QStringList>{{"x\ny", "z"}, {"w"}} << QList<qint64>{1, 3};
         QTest::newRow("no line break at the end")
             << QByteArray("a,b") << QList<QStringList>{{"a", "b"}} << QList<qint64>{1};
         QTest::newRow("comma in quotes") << QByteArray("\"a,b\",c\n") << QList<QStringList>{{"a,b", "c"}}
@@ -156,9 +164,11 @@ private slots:
 
     void writesUtf8WithAByteOrderMarkAndQuotesOnlyWhereNeeded()
     {
-        QCOMPARE(written({{"a", "b,c", "d\"e", "", "f g"}, {"x\ny"}, {""}}),
+        // A lone CR is a line break to RFC 4180 readers, so it is quoted as LF is.
+        QCOMPARE(written({{"a", "b,c", "d\"e", "", "f g"}, {"x\ny"}, {""}, {"a\rb", "c"}}),
                  QByteArray("\xEF\xBB\xBF"
-                            "a,\"b,c\",\"d\"\"e\",,f g\r\n\"x\ny\"\r\n\"\"\r\n"));
+                            "a,\"b,c\",\"d\"\"e\",,f g\r\n\"x\ny\"\r\n\"\"\r\n\"a\rb\",c\r\n"));
+        QCOMPARE(readAll(written({{"a\rb", "c"}})).records, (QList<QStringList>{{"a\nb", "c"}}));
     }
 
     void whatIsWrittenReadsBackTheSame()

@@ -6,7 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace {
@@ -113,14 +116,37 @@ private slots:
         QVERIFY2(message.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(message));
     }
 
+    // However the local database's path reaches the shared file, it is refused before either file changes: the
+    // shared file would be switched to WAL for good and gain the pre-schedule.
+    void theLocalDatabaseMustNotBeTheSharedFile_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::newRow("a symbolic link") << "symbolic link";
+        QTest::newRow("a hard link") << "hard link";
+        QTest::newRow("a bind mount") << "bind mount";
+    }
     void theLocalDatabaseMustNotBeTheSharedFile()
     {
+        QFETCH(QString, reach);
         TestDatabases db;
         db.shared();
         const QString sharedPath = db.folder() + "/standard1.db";
-        QVERIFY(QFile::link(sharedPath, db.folder() + "/link.db"));
+        QString localPath = db.folder() + "/link.db";
+        QTemporaryDir place;
+        std::optional<BindMount> mounted;
+        if (reach == "symbolic link") {
+            QVERIFY(QFile::link(sharedPath, localPath));
+        } else if (reach == "hard link") {
+            QCOMPARE(::link(QFile::encodeName(sharedPath).constData(), QFile::encodeName(localPath).constData()), 0);
+        } else {
+            mounted.emplace(db.folder(), place.path());
+            if (!mounted->available())
+                QSKIP(qPrintable(mounted->whyNot()));
+            localPath = place.filePath("standard1.db");
+        }
         writeFile(db.folder() + "/same.ini", "[standard1]\ndriver=sqlite\npath=standard1.db\n"
-                                             "[Local_DB]\ndriver=sqlite\npath=./link.db ; the same file\n");
+                                             "[Local_DB]\ndriver=sqlite\npath=" +
+                                                 localPath.toUtf8() + " ; the same file\n");
         const QByteArray before = contentOf(sharedPath);
         const QString message =
             errorMessageOf([&] { DataModule data(AliasResolver::fromFile(db.folder() + "/same.ini")); });

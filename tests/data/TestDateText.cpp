@@ -51,6 +51,8 @@ private slots:
         QTest::newRow("ISO separators") << "2011-04-28";
         QTest::newRow("day first") << "28/04/2011";
         QTest::newRow("trailing text") << "2011/04/28x";
+        // Stored values may carry a time of day (readsAStoredValueByTheOneRule); a date box holds a day only.
+        QTest::newRow("a time of day") << "2011/04/28 08:00";
     }
     void rejectsNonDatesQuotingThem()
     {

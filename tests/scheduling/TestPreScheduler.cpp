@@ -183,6 +183,24 @@ private slots:
         QCOMPARE(db.data().DataSource5.rowCount(), int(expected.size()));
     }
 
+    // A kind without a positive frequency schedules nothing, and the outcome names it once, with its frequency,
+    // so that the planner can be told which kinds were skipped and why.
+    void kindsWithoutAPositiveFrequencyAreNamed()
+    {
+        TestDatabases db;
+        db.addResponsibility("m1", "E1", "Z", 0);
+        db.addResponsibility("m2", "E2", "Z", 0);
+        db.addResponsibility("m1", "E3", "N", -7);
+        db.addResponsibility("m1", "E4", "E", QVariant());
+        db.addResponsibility("m2", "E5", "W", 7);
+        const auto outcome = preSchedule(db.data(), {}, "2011/05/01", "2011/05/08");
+        QCOMPARE(outcome.rowsWritten, 2);
+        QStringList skipped;
+        for (const SkippedKind& kind : outcome.skippedKinds)
+            skipped << kind.kind + '=' + kind.frequency;
+        QCOMPARE(skipped, (QStringList{"Z=0", "N=-7", "E="}));
+    }
+
     // The same responsibility reached through two join rows must not be written twice.
     void aResponsibilityReachedTwiceIsWrittenOnce()
     {

@@ -36,6 +36,20 @@ void refuseEquipment(Database& shared, const QString& equipment)
     }
 }
 
+// A trigger that makes the server abort the first appends into the daily schedule as it aborts a transaction that
+// met another one, with the given SQLSTATE; the appends are counted in a sequence, which no rollback takes back.
+void abortFirstAppends(Database& shared, int appends, const QString& sqlState)
+{
+    shared.execute("CREATE SEQUENCE appends");
+    shared.execute(QStringLiteral("CREATE FUNCTION abort_append() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+                                  "nextval('appends') <= %1 THEN RAISE EXCEPTION 'aborted by the test' USING "
+                                  "ERRCODE = '%2'; END IF; RETURN NULL; END $$")
+                       .arg(appends)
+                       .arg(sqlState));
+    shared.execute("CREATE TRIGGER abort_append BEFORE INSERT ON Check_Daily FOR EACH STATEMENT EXECUTE FUNCTION "
+                   "abort_append()");
+}
+
 QStringList entriesOf(const Rows& rows)
 {
     QStringList entries;
@@ -224,6 +238,48 @@ private slots:
         QCOMPARE(savePreSchedule(desktop), appendedOnRetry);
         QCOMPARE(sorted(db.dailyRows()), sorted(QStringList{saved} + entriesOf(preSchedule)));
         QCOMPARE(db.scheduleRows(), QStringList());
+    }
+
+    // A server aborts a transaction that met another one (a serialization failure or a deadlock): the whole save
+    // runs again and stores every row once.
+    void aSaveTheServerAbortsOnceIsRunAgain_data()
+    {
+        QTest::addColumn<QString>("sqlState");
+        QTest::newRow("serialization failure") << "40001";
+        QTest::newRow("deadlock") << "40P01";
+    }
+    void aSaveTheServerAbortsOnceIsRunAgain()
+    {
+        QFETCH(QString, sqlState);
+        SKIP_ON_SQLITE("about a server's aborted transactions");
+        TestDatabases db;
+        const Rows preSchedule{
+            {"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}, {"m2", "E1", "W", "2011/05/03"}};
+        load(db, {{"m0", "E0", "W", "2011/04/30"}}, preSchedule);
+        abortFirstAppends(db.shared(), 1, sqlState);
+
+        QCOMPARE(savePreSchedule(db.data()), 3);
+        QCOMPARE(sorted(db.dailyRows()), sorted(entriesOf(Rows{{"m0", "E0", "W", "2011/04/30"}} + preSchedule)));
+        QCOMPARE(db.scheduleRows(), QStringList());
+    }
+
+    // A server that aborts every attempt: the save gives up within seconds, and nothing is saved.
+    void aSaveTheServerKeepsAbortingGivesUp()
+    {
+        SKIP_ON_SQLITE("about a server's aborted transactions");
+        TestDatabases db;
+        const Rows preSchedule{{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}};
+        load(db, {}, preSchedule);
+        // Far more than a save attempts, yet few enough that endless retrying would end, and be seen.
+        abortFirstAppends(db.shared(), 50, "40001");
+
+        QElapsedTimer timer;
+        timer.start();
+        const QString message = errorMessageOf([&] { savePreSchedule(db.data()); });
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(message.startsWith(kNothingSaved) && message.contains("aborted by the test"), qPrintable(message));
+        QCOMPARE(db.dailyRows(), QStringList());
+        QCOMPARE(db.scheduleRows(), entriesOf(preSchedule));
     }
 
     // The shared file's disk fills up during a save: nothing is saved, the report says why, the file stays sound,

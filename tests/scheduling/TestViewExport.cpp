@@ -18,7 +18,8 @@
 namespace {
 
 const QStringList kEntryFields{"Daily_MEMBER", "Daily_EQMT", "Daily_ITEM", "Daily_DATE"};
-const QStringList kDailyTitles{"人員帳號", "設備代號", "檢查項目", "檢查日期", "狀態"};
+// No translation is installed here: the state column speaks English (TestPrintExport has it in Chinese).
+const QStringList kDailyTitles{"人員帳號", "設備代號", "檢查項目", "檢查日期", "Status"};
 const QList<DataSource::Column> kScheduleColumns{
     {"Temp_MEMBER", "人員帳號"}, {"Temp_EQMT", "設備代號"}, {"Temp_ITEM", "檢查項目"}, {"Temp_DATE", "檢查日期"}};
 
@@ -95,7 +96,38 @@ private slots:
         m_db->addDaily(text, "E1", text, "2011/05/02");
         ViewReader rows(dailyView(m_db->data()), &m_db->data().Table3);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(1));
-        QCOMPARE(csvRecordsOf(path()), (QList<QStringList>{kDailyTitles, {text, "E1", text, "2011/05/02", "預定"}}));
+        QCOMPARE(csvRecordsOf(path()), (QList<QStringList>{kDailyTitles, {text, "E1", text, "2011/05/02", "planned"}}));
+    }
+
+    // Made for spreadsheets: a text that a spreadsheet program would run as a formula when a colleague opens the
+    // file is written after a "'", which makes it show as text.
+    void aTextASpreadsheetWouldRunIsWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("=") << "=HYPERLINK(\"http://x\",\"E1\")"
+                           << "'=HYPERLINK(\"http://x\",\"E1\")";
+        QTest::newRow("+") << "+1+1"
+                           << "'+1+1";
+        QTest::newRow("-") << "-2+3"
+                           << "'-2+3";
+        QTest::newRow("@") << "@SUM(A1:A9)"
+                           << "'@SUM(A1:A9)";
+        QTest::newRow("a tab") << "\t=1"
+                               << "'\t=1";
+        QTest::newRow("a CR") << "\r=1"
+                              << "'\n=1"; // a line break inside quotes reads as LF
+        QTest::newRow("a sign further on") << "E-1=2"
+                                           << "E-1=2";
+    }
+    void aTextASpreadsheetWouldRunIsWrittenAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        m_db->addDaily("m1", text, "W", "2011/05/02");
+        ViewReader rows(dailyView(m_db->data()), &m_db->data().Table3);
+        QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(1));
+        QCOMPARE(csvRecordsOf(path()).value(1).value(1), written);
     }
 
     // The file as a spreadsheet program reads it: a byte-order mark, the grid's titles, the rows in the view's
@@ -115,9 +147,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("\xEF\xBB\xBF"));
         QCOMPARE(csvRecordsOf(path()), (QList<QStringList>{kDailyTitles,
-                                                           {"m1", "E1", "W", "2011/05/02", "完成"},
+                                                           {"m1", "E1", "W", "2011/05/02", "done"},
                                                            {"m1", "", "W", "2011/05/03", ""},
-                                                           {"m1", "E1", "W", "2011/05/09", "預定"}}));
+                                                           {"m1", "E1", "W", "2011/05/09", "planned"}}));
     }
 
     // The pre-schedule comes in its grid's order, which is not by date, and has no state column.

@@ -40,22 +40,27 @@ QString enterPrivateMounts()
     }();
     return whyNot;
 }
+
+// Mounts at a place in the private mount namespace; returns why not, or empty text when it is mounted.
+QString mountPrivately(const QByteArray& source, const QString& place, const char* type, unsigned long flags,
+                       const QByteArray& options, const char* what)
+{
+    if (const QString whyNot = enterPrivateMounts(); !whyNot.isEmpty())
+        return whyNot;
+    if (mount(source.constData(), QFile::encodeName(place).constData(), type, flags,
+              options.isEmpty() ? nullptr : options.constData()) != 0)
+        return QStringLiteral("cannot mount %1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(errno)));
+    return {};
+}
 } // namespace
 
 SmallDisk::SmallDisk(int kilobytes)
 {
-    m_whyNot = enterPrivateMounts();
-    if (!m_whyNot.isEmpty())
-        return;
     QTemporaryDir folder;
     folder.setAutoRemove(false);
     m_folder = folder.path();
-    const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
-    if (mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", 0, options.constData()) != 0) {
-        m_whyNot = QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-        return;
-    }
-    m_mounted = true;
+    m_whyNot = mountPrivately("tmpfs", m_folder, "tmpfs", 0, "size=" + QByteArray::number(kilobytes) + "k", "a tmpfs");
+    m_mounted = m_whyNot.isEmpty();
 }
 
 SmallDisk::~SmallDisk()
@@ -94,4 +99,17 @@ bool SmallDisk::makeReadOnly()
 {
     return m_mounted &&
            mount("none", QFile::encodeName(m_folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+BindMount::BindMount(const QString& folder, const QString& place)
+    : m_place(place)
+    , m_whyNot(mountPrivately(QFile::encodeName(folder), place, nullptr, MS_BIND, {}, "a folder elsewhere"))
+    , m_mounted(m_whyNot.isEmpty())
+{
+}
+
+BindMount::~BindMount()
+{
+    if (m_mounted)
+        umount2(QFile::encodeName(m_place).constData(), MNT_DETACH);
 }

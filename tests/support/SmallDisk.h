@@ -29,3 +29,22 @@ private:
     bool m_mounted = false;
     QString m_whyNot;
 };
+
+// A folder shown at a second place through a bind mount, in the same private mount namespace as SmallDisk, until
+// this object goes.
+class BindMount
+{
+public:
+    BindMount(const QString& folder, const QString& place);
+    ~BindMount();
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+
+    bool available() const { return m_mounted; }
+    const QString& whyNot() const { return m_whyNot; }
+
+private:
+    QString m_place;
+    QString m_whyNot;
+    bool m_mounted = false;
+};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestDatabases.h"
+#include "TestExceptions.h"
 
 #include <QObject>
 #include <QTest>
@@ -21,12 +22,12 @@ inline int runTestObjects(int argc, char** argv, std::initializer_list<QObject*>
         for (QObject* test : tests) {
             if (std::strcmp(test->metaObject()->className(), argv[1]) == 0) {
                 argv[1] = argv[0];
-                return QTest::qExec(test, argc - 1, argv + 1);
+                return execCatchingExceptions(test, argc - 1, argv + 1);
             }
         }
     }
     int failures = 0;
     for (QObject* test : tests)
-        failures += QTest::qExec(test, argc, argv);
+        failures += execCatchingExceptions(test, argc, argv);
     return failures;
 }

@@ -52,6 +52,21 @@ private slots:
         QVERIFY(m_fixture->errors.isEmpty());
     }
 
+    // Kinds without a positive frequency schedule nothing, and the planner is told which and why.
+    void kindsSkippedForTheirFrequencyAreNamed()
+    {
+        m_fixture->db.addResponsibility("m4", "E4", "Z", 0);
+        m_fixture->db.addResponsibility("m5", "E5", "E", QVariant());
+        QVERIFY(m_fixture->showAndActivate());
+        click("Button1");
+        QCOMPARE(m_fixture->gridRows("DBGrid1").size(), 7);
+        QCOMPARE(m_fixture->notices.size(), 1);
+        const QString notice = m_fixture->notices.first();
+        QVERIFY2(notice.contains("not a positive number of days") && notice.contains("\"Z\" (frequency 0)") &&
+                     notice.contains("\"E\" (no frequency)"),
+                 qPrintable(notice));
+    }
+
     // The selectors list their table's identifiers, start empty, search as the user types, and once picked are
     // never empty again.
     void aPickedMemberRestrictsTheCommandsForGood()

@@ -1,5 +1,6 @@
 #include "CsvRecords.h"
 #include "OutputDialogs.h"
+#include "Translations.h"
 #include "WindowFixture.h"
 #include "WindowTests.h"
 
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -77,6 +79,12 @@ class TestPrintExport : public QObject
         QTest::keyClick(view, key, Qt::ControlModifier);
     }
 
+    // The texts the window would show under a locale, as the program installs them.
+    static void speak(const QString& locale)
+    {
+        Translations::install(QLocale(locale), Translations::folders(PLANNER_BINARY_FOLDER));
+    }
+
 private slots:
     void init()
     {
@@ -105,6 +113,7 @@ private slots:
     {
         OutputDialogs::setResponder(std::nullopt);
         m_fixture.reset();
+        qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
     }
 
     void eachGridOffersPrintAndExport_data()
@@ -126,16 +135,27 @@ private slots:
 
     // Ctrl+E writes what each grid shows: the daily view in date order with a column saying which are done, the
     // pre-schedule in its own order.
+    // The state column is in the planner's language: Chinese under zh_TW, English under an English locale.
     void ctrlEExportsTheGridWithTheFocus_data()
     {
         QTest::addColumn<QString>("gridName");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QList<QStringList>>("records");
         QTest::newRow("daily schedule") << "DBGrid2"
+                                        << "zh_TW"
                                         << QList<QStringList>{{"人員帳號", "設備代號", "檢查項目", "檢查日期", "狀態"},
                                                               {"m1", "E1", "W", "2011/05/02", "完成"},
                                                               {"陳建宏", "鍋爐, \"甲\"", "W", "2011/05/02", "預定"},
                                                               {"m1", "E1", "W", "2011/05/09", "預定"}};
+        QTest::newRow("daily schedule, English locale")
+            << "DBGrid2"
+            << "en_US"
+            << QList<QStringList>{{"人員帳號", "設備代號", "檢查項目", "檢查日期", "Status"},
+                                  {"m1", "E1", "W", "2011/05/02", "done"},
+                                  {"陳建宏", "鍋爐, \"甲\"", "W", "2011/05/02", "planned"},
+                                  {"m1", "E1", "W", "2011/05/09", "planned"}};
         QTest::newRow("pre-schedule") << "DBGrid1"
+                                      << "zh_TW"
                                       << QList<QStringList>{{"人員帳號", "設備代號", "檢查項目", "檢查日期"},
                                                             {"m3", "E3", "M", "2011/05/20"},
                                                             {"m3", "E4", "M", "2011/05/03"}};
@@ -143,7 +163,9 @@ private slots:
     void ctrlEExportsTheGridWithTheFocus()
     {
         QFETCH(QString, gridName);
+        QFETCH(QString, locale);
         QFETCH(QList<QStringList>, records);
+        speak(locale);
         press(qPrintable(gridName), Qt::Key_E);
         QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
         QCOMPARE(csvRecordsOf(m_exportPath), records);
@@ -153,6 +175,7 @@ private slots:
     // day's heading with its count, the rows, the page number, done rows in red and planned ones in blue.
     void ctrlPPrintsTheDailyViewInItsColours()
     {
+        speak("zh_TW");
         press("DBGrid2", Qt::Key_P);
         QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
         QCOMPARE(m_printed, 1);
@@ -179,6 +202,7 @@ private slots:
                                        QDate(2011, 5, 10 + i % 3).toString("yyyy/MM/dd"));
         });
         QTest::mouseClick(m_fixture->find<QWidget>("Button5"), Qt::LeftButton);
+        speak("zh_TW");
         press("DBGrid2", Qt::Key_P);
         QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
         const QStringList lines = pdfLines(m_pdfPath);
