@@ -128,7 +128,9 @@ private:
             return {kind == FieldKind::Date ? m_db.storedDate(*day) : QVariant(DateText::format(*day)), {}};
         }
         case FieldKind::Days:
-        case FieldKind::Number: {
+        case FieldKind::Number:
+        case FieldKind::Hours:
+        case FieldKind::Flag: {
             if (trimmed.isEmpty())
                 return {};
             bool ok = false;
@@ -137,6 +139,12 @@ private:
                 return problem(QStringLiteral("is not a number"));
             if (kind == FieldKind::Number)
                 return {number, {}};
+            if (kind == FieldKind::Hours)
+                return number < 0 ? problem(QStringLiteral("is a negative number of hours")) : Converted{number, {}};
+            if (kind == FieldKind::Flag) {
+                return number == 0 || number == 1 ? Converted{int(number), {}}
+                                                  : problem(QStringLiteral("is neither 1 (yes) nor 0 (no)"));
+            }
             if (number != std::trunc(number) || number < std::numeric_limits<int>::min() ||
                 number > std::numeric_limits<int>::max())
                 return problem(QStringLiteral("is not a whole number"));
@@ -183,8 +191,9 @@ private:
             }
             m_fieldOfColumn << int(index);
         }
+        // A field later versions added may be missing from files that earlier ones wrote.
         for (qsizetype i = 0; i < m_fields.size(); ++i) {
-            if (!named[i])
+            if (!named[i] && !m_info.fields.at(i).addedLater)
                 addProblem(header.line, m_fields[i], QStringLiteral("the first row does not name this field"));
         }
         return m_report.problemCount == 0;

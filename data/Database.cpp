@@ -37,10 +37,10 @@ void Database::checkLocalTable()
     const auto* preSchedule = tableNames(QLatin1String(SchemaCatalog::kPreSchedule));
     if (!preSchedule)
         return;
-    for (const auto& field : SchemaCatalog::table(SchemaCatalog::kPreSchedule).fieldNames()) {
-        if (SchemaCatalog::indexOfField(preSchedule->columns, field) < 0)
+    for (const auto& field : SchemaCatalog::table(SchemaCatalog::kPreSchedule).fields) {
+        if (!field.addedLater && SchemaCatalog::indexOfField(preSchedule->columns, field.name) < 0)
             failOn(*this, QStringLiteral("the table \"%1\" has no field \"%2\"")
-                              .arg(QLatin1String(SchemaCatalog::kPreSchedule), field));
+                              .arg(QLatin1String(SchemaCatalog::kPreSchedule), field.name));
     }
 }
 
@@ -62,19 +62,48 @@ void Database::setUp()
     m_connection->setUp(isLocalAlias(config()));
 }
 
+QString Database::columnDefinition(const SchemaCatalog::Field& field, bool isKey) const
+{
+    QString column = field.name + u' ' + m_connection->columnType(field.kind);
+    if (field.required)
+        column += QStringLiteral(" NOT NULL");
+    if (isKey)
+        column += QStringLiteral(" PRIMARY KEY");
+    return column;
+}
+
 void Database::createTables()
 {
+    // Names stay unquoted, so that a server keeps them in lower case and statements may write them in any case.
     for (const auto& table : SchemaCatalog::tables()) {
         if (table.alias != config().alias)
             continue;
-        if (!hasTable(table.name)) {
-            for (const auto& sql : m_connection->createStatements(table))
-                execute(sql);
+        if (const auto* present = tableNames(table.name)) {
+            // Our own local tables gain what later versions added; the shared ones are the site's.
+            for (const auto& field : table.fields) {
+                if (field.addedLater && SchemaCatalog::indexOfField(present->columns, field.name) < 0) {
+                    execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                .arg(quoteName(present->name), columnDefinition(field, false)));
+                }
+            }
+        } else {
+            QStringList columns;
+            if (!table.editKey.isEmpty()) {
+                if (const QString key = m_connection->editKeyColumn(table.editKey); !key.isEmpty())
+                    columns << key;
+            }
+            for (const auto& field : table.fields)
+                columns << columnDefinition(field, table.firstFieldIsKey && &field == &table.fields.first());
+            execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))));
+            for (const auto& index : table.indexes) {
+                execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                            .arg(index.name, table.name, m_connection->indexColumns(index.fields)));
+            }
         }
         for (const auto& index : table.droppedIndexes)
             execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
+        m_tables.remove(table.name.toLower());
     }
-    m_tables.clear();
 }
 
 ResultSet Database::select(const QString& sql, const QVariantList& values)

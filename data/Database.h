@@ -64,8 +64,8 @@ public:
     QString quotedField(const QString& table, const QString& field);
     // The expression that identifies a row of the table for updates, deletes and paging.
     QString rowKey(const QString& table);
-    // Creates the catalogue's tables of this alias that the database lacks, with their indexes, inside the caller's
-    // transaction.
+    // Creates the catalogue's tables of this alias that the database lacks, with their indexes, and adds to the local
+    // tables the fields later versions added, inside the caller's transaction.
     void createTables();
 
     // A date as the engine stores it in a date field.
@@ -139,6 +139,7 @@ private:
     const EngineConnection::TableNames* tableNames(const QString& table);
     const EngineConnection::TableNames& existingTable(const QString& table);
     void checkLocalTable();
+    QString columnDefinition(const SchemaCatalog::Field& field, bool isKey) const;
     void setUp();
 
     std::unique_ptr<EngineConnection> m_connection;

@@ -72,10 +72,12 @@ public:
     virtual std::function<void()> enlargeCache(int kibibytes) = 0;
     virtual void setWaitObserver(WaitObserver observer) = 0;
 
-    // The statements that create a table of the catalogue and its indexes on this engine; and what a database needs
-    // once it is known to be sound: local working files keep a write-ahead log, shared files make every commit
-    // durable.
-    virtual QStringList createStatements(const SchemaCatalog::TableInfo& table) const = 0;
+    // How this engine writes the catalogue's tables: a field's type, the column of a table's own key for edits (none
+    // where rows have a key of their own), and the columns of an index. And what a database needs once it is known to
+    // be sound: local working files keep a write-ahead log, shared files make every commit durable.
+    virtual QString columnType(SchemaCatalog::FieldKind kind) const = 0;
+    virtual QString editKeyColumn(const QString& name) const = 0;
+    virtual QString indexColumns(const QStringList& fields) const = 0;
     virtual void setUp(bool localWorkingFile) = 0;
 
     // For each group of the key columns among the rows of a FROM clause (with its conditions and positional values),

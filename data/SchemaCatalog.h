@@ -21,6 +21,8 @@ enum class FieldKind
     Date,     // a calendar day, stored as the engine stores dates
     Days,     // a whole, positive number of days, in an integer column
     Number,
+    Hours, // a number of hours, not negative
+    Flag,  // 1 or 0, in an integer column
 };
 
 struct Field
@@ -28,6 +30,8 @@ struct Field
     QString name;
     FieldKind kind = FieldKind::Text;
     bool required = false; // never null
+    // Added to a table after the table was first made: a local table that lacks it gains it.
+    bool addedLater = false;
 };
 
 struct Index
@@ -72,6 +76,11 @@ inline constexpr auto kResponsibilities = "Check_Response";
 inline constexpr auto kResults = "Check_Results";
 inline constexpr auto kDaily = "Check_Daily";
 inline constexpr auto kPreSchedule = "Check_Schedule";
+// Planning rules a site may configure; without rows, nothing of them is in force.
+inline constexpr auto kCalendar = "Check_Calendar";
+inline constexpr auto kCapacity = "Check_Capacity";
+inline constexpr auto kKindHours = "Check_KindHours";
+inline constexpr auto kSettings = "Check_Settings";
 
 // Every table, the shared database's first.
 const QList<TableInfo>& tables();

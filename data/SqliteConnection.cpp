@@ -13,22 +13,6 @@
 
 namespace {
 
-QString typeOf(SchemaCatalog::FieldKind kind)
-{
-    switch (kind) {
-    case SchemaCatalog::FieldKind::Date:
-        return QStringLiteral("DATE");
-    case SchemaCatalog::FieldKind::Days:
-        return QStringLiteral("INTEGER");
-    case SchemaCatalog::FieldKind::Number:
-        return QStringLiteral("REAL");
-    case SchemaCatalog::FieldKind::Text:
-    case SchemaCatalog::FieldKind::DateText:
-        break;
-    }
-    return QStringLiteral("TEXT");
-}
-
 } // namespace
 
 // Waits for another connection's lock in short sleeps, so that an observer can keep the window alive and stop.
@@ -248,23 +232,32 @@ void SqliteConnection::setWaitObserver(WaitObserver observer)
     m_waitObserver = std::move(observer);
 }
 
-QStringList SqliteConnection::createStatements(const SchemaCatalog::TableInfo& table) const
+QString SqliteConnection::columnType(SchemaCatalog::FieldKind kind) const
 {
-    QStringList columns;
-    for (const auto& field : table.fields) {
-        QString column = field.name + u' ' + typeOf(field.kind);
-        if (field.required)
-            column += QStringLiteral(" NOT NULL");
-        if (table.firstFieldIsKey && &field == &table.fields.first())
-            column += QStringLiteral(" PRIMARY KEY");
-        columns << column;
+    switch (kind) {
+    case SchemaCatalog::FieldKind::Date:
+        return QStringLiteral("DATE");
+    case SchemaCatalog::FieldKind::Days:
+    case SchemaCatalog::FieldKind::Flag:
+        return QStringLiteral("INTEGER");
+    case SchemaCatalog::FieldKind::Number:
+    case SchemaCatalog::FieldKind::Hours:
+        return QStringLiteral("REAL");
+    case SchemaCatalog::FieldKind::Text:
+    case SchemaCatalog::FieldKind::DateText:
+        break;
     }
-    QStringList statements{QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", ")))};
-    for (const auto& index : table.indexes) {
-        statements << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                          .arg(index.name, table.name, index.fields.join(QStringLiteral(", ")));
-    }
-    return statements;
+    return QStringLiteral("TEXT");
+}
+
+QString SqliteConnection::editKeyColumn(const QString&) const
+{
+    return {}; // every row has its rowid
+}
+
+QString SqliteConnection::indexColumns(const QStringList& fields) const
+{
+    return fields.join(QStringLiteral(", "));
 }
 
 void SqliteConnection::setUp(bool localWorkingFile)

@@ -39,7 +39,9 @@ public:
     std::function<void()> enlargeCache(int kibibytes) override;
     void setWaitObserver(WaitObserver observer) override;
 
-    QStringList createStatements(const SchemaCatalog::TableInfo& table) const override;
+    QString columnType(SchemaCatalog::FieldKind kind) const override;
+    QString editKeyColumn(const QString& name) const override;
+    QString indexColumns(const QStringList& fields) const override;
     void setUp(bool localWorkingFile) override;
 
     void latestDays(const QStringList& keyColumns, const QString& dateColumn, const QString& from,

@@ -56,7 +56,7 @@ private slots:
         const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
         QCOMPARE(foundBy(report), QStringList());
         QVERIFY(report.clean());
-        QCOMPARE(report.findings.size(), onPostgresql() ? 13 : 12);
+        QCOMPARE(report.findings.size(), onPostgresql() ? 15 : 14);
     }
 
     // On a server, a role's own table or function in the tables' schema could stand in for theirs.
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(!object.value("location").toString().isEmpty());
         QCOMPARE(object.value("clean").toBool(true), false);
         const QJsonArray checks = object.value("checks").toArray();
-        QCOMPARE(checks.size(), onPostgresql() ? 13 : 12);
+        QCOMPARE(checks.size(), onPostgresql() ? 15 : 14);
         for (const auto& check : checks) {
             const QJsonObject finding = check.toObject();
             QCOMPARE(finding.keys(), (QStringList{"check", "count", "examples", "title"}));

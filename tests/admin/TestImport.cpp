@@ -85,7 +85,7 @@ private slots:
             << "Member_ID\n\"\"\nlee02\n陳建宏\n";
         QTest::newRow("pre-schedule") << "Check_Schedule"
                                       << csvLines({"Temp_MEMBER,Temp_EQMT,Temp_ITEM,Temp_DATE", "m,E,K,2011-5-3"})
-                                      << "Temp_MEMBER,Temp_EQMT,Temp_ITEM,Temp_DATE\nm,E,K,2011/05/03\n";
+                                      << "Temp_MEMBER,Temp_EQMT,Temp_ITEM,Temp_DATE,Temp_REASON\nm,E,K,2011/05/03,\n";
     }
     void whatIsImportedExportsAsTheWindowReadsIt()
     {

@@ -353,7 +353,9 @@ private slots:
         DataModule data(AliasResolver::fromFile(ini.fileName()));
         Database& local = data.localDb;
         for (int i = 0; i < 100; ++i)
-            local.execute("INSERT INTO Check_Schedule VALUES ('old', 'E', 'K', ?)", {dateOfDay(i)});
+            local.execute(
+                "INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) VALUES ('old', 'E', 'K', ?)",
+                {dateOfDay(i)});
         disk.fill();
 
         const QString message = errorMessageOf([&] { preSchedule(data, {}, "2011/01/01", "2011/12/31"); });
