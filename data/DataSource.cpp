@@ -75,7 +75,7 @@ void DataSource::readPageOf(int row, OnFailure onFailure) const
             throw;
         for (const qint64 key : page)
             keepRow(key, {});
-        reportLater(error.message());
+        reportLater(error);
     }
     m_heldPages << page;
     while (m_held.size() > kMaxHeldRows && m_heldPages.size() > 1) {
@@ -188,7 +188,7 @@ bool DataSource::setData(const QModelIndex& index, const QVariant& value, int ro
         try {
             post();
         } catch (const DataError& error) {
-            emit errorOccurred(error.message());
+            emit errorOccurred(error);
             return false;
         }
     }
@@ -233,6 +233,11 @@ void DataSource::post()
     if (isNewRow(m_editRow) && values.isEmpty()) {
         cancel();
         return;
+    }
+    if (m_rowCheck) {
+        m_rowCheck(values, isNewRow(m_editRow));
+        for (const FieldValue& value : values)
+            m_editValues[columnIndex(value.field)] = value.text;
     }
     // The engine computes the extras afresh once the row is read again.
     QVariantList stored = m_editValues;
@@ -362,18 +367,18 @@ void DataSource::readRows(OnFailure onFailure) const
             m_stale = true;
             throw;
         }
-        reportLater(error.message());
+        reportLater(error);
     }
 }
 
-void DataSource::reportLater(const QString& message) const
+void DataSource::reportLater(const DataError& error) const
 {
     // Reported once the paint or the count that asked for the rows is over.
-    if (!m_pendingError.isEmpty())
+    if (m_pendingError)
         return;
-    m_pendingError = message;
+    m_pendingError = error;
     QTimer::singleShot(0, this, [this] {
-        const QString pending = std::exchange(m_pendingError, QString());
+        const DataError pending = *std::exchange(m_pendingError, std::nullopt);
         emit const_cast<DataSource*>(this)->errorOccurred(pending);
     });
 }

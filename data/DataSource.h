@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataError.h"
 #include "Table.h"
 
 #include <QAbstractTableModel>
@@ -35,6 +36,10 @@ public:
     void setHeldBack(bool heldBack);
     // Values the engine computes with each row (statement expressions over the table), read back by extraValue().
     void setExtraExpressions(std::function<QStringList()> expressions) { m_extraExpressions = std::move(expressions); }
+    // Called before a row in edit is stored, with the fields typed (every field of a new row that was typed in);
+    // it may put the values into their stored form, and throws DataError to keep the row from being stored.
+    using RowCheck = std::function<void(QList<FieldValue>& typed, bool newRow)>;
+    void setRowCheck(RowCheck check) { m_rowCheck = std::move(check); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -73,7 +78,7 @@ public:
     int heldRows() const { return int(m_held.size()); }
 
 signals:
-    void errorOccurred(const QString& message);
+    void errorOccurred(const DataError& error);
 
 private:
     enum class OnFailure
@@ -84,7 +89,7 @@ private:
 
     void reload();
     void readRows(OnFailure onFailure = OnFailure::ReportLater) const;
-    void reportLater(const QString& message) const;
+    void reportLater(const DataError& error) const;
     // The values of a row, reading its page when it is not held; nullptr when it cannot be read.
     const QVariantList* rowValues(int row) const;
     void readPageOf(int row, OnFailure onFailure = OnFailure::ReportLater) const;
@@ -97,6 +102,7 @@ private:
     bool m_editable = false;
     bool m_listsAllRows = false;
     std::function<QStringList()> m_extraExpressions;
+    RowCheck m_rowCheck;
 
     // The view's rows, read when first asked for after the table opens.
     mutable bool m_stale = false;
@@ -109,7 +115,7 @@ private:
     // Rows read, by key, and the order in which their pages came, so that the oldest go first.
     mutable QHash<qint64, QVariantList> m_held;
     mutable QList<QList<qint64>> m_heldPages;
-    mutable QString m_pendingError;
+    mutable std::optional<DataError> m_pendingError;
 
     int m_editRow = -1;
     QVariantList m_editValues;

@@ -7,6 +7,7 @@
 #include "SqliteStatements.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -111,16 +112,22 @@ struct Database::BusyWait
     }
 };
 
-Database::Database(const AliasConfig& config)
+Database::Database(const AliasConfig& config, SetUp when)
     : m_config(config)
     , m_engine(config.driver == Driver::Postgresql ? Engine::Postgresql : Engine::Sqlite)
     , m_connectionName(nextConnectionName(config.alias))
 {
     try {
-        connect();
-        if (isLocalAlias(m_config.alias))
-            checkLocalTable();
-        setUp();
+        // A file still to be made is made by setUp(), so that a refused start-up leaves none behind.
+        const bool fileToMake =
+            m_engine == Engine::Sqlite && m_config.createIfMissing && !QFileInfo::exists(m_config.path);
+        if (when == SetUp::Now || !fileToMake) {
+            connect();
+            if (isLocalAlias(m_config.alias))
+                checkLocalTable();
+        }
+        if (when == SetUp::Now)
+            setUp();
     } catch (...) {
         m_statements.clear();
         m_sqlite.reset();
@@ -143,7 +150,7 @@ QString Database::location() const
 {
     if (m_engine == Engine::Sqlite)
         return m_config.path;
-    return QStringLiteral("PostgreSQL server %1:%2, database \"%3\", user \"%4\"")
+    return QCoreApplication::translate("Database", "PostgreSQL server %1:%2, database \"%3\", user \"%4\"")
         .arg(m_config.host)
         .arg(m_config.port)
         .arg(m_config.database, m_config.user);
@@ -162,24 +169,25 @@ void Database::openSqlite()
     const QFileInfo file(m_config.path);
     if (!file.exists()) {
         if (!m_config.createIfMissing)
-            fail(QStringLiteral("the database file does not exist"));
+            fail(QCoreApplication::translate("Database", "the database file does not exist"));
         if (!QDir().mkpath(file.absolutePath()))
-            fail(QStringLiteral("cannot create the folder \"%1\"").arg(file.absolutePath()));
+            fail(QCoreApplication::translate("Database", "cannot create the folder \"%1\"").arg(file.absolutePath()));
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(m_config.path);
     if (!m_db.open())
-        fail(QStringLiteral("cannot open the database file"), m_db.lastError());
+        fail(QCoreApplication::translate("Database", "cannot open the database file"), m_db.lastError());
 
     const QVariant handle = m_db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        fail(QStringLiteral("the SQLite driver gives no connection handle"));
+        fail(QCoreApplication::translate("Database", "the SQLite driver gives no connection handle"));
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
     m_sqlite = std::make_unique<SqliteStatements>(connection);
     m_busyWait = std::make_unique<BusyWait>();
     m_busyWait->timeoutMs = m_config.busyTimeoutMs;
     m_busyWait->observer = &m_waitObserver;
     sqlite3_busy_handler(connection, &BusyWait::handler, m_busyWait.get());
+    m_file = FileIdentity::of(m_config.path);
     // Reading the schema fails at once on a file that is no database or is damaged.
     select(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
 }
@@ -202,7 +210,7 @@ void Database::openPostgresql()
         options << QStringLiteral("options=-csearch_path=") + m_config.schema;
     m_db.setConnectOptions(options.join(u';'));
     if (!m_db.open())
-        fail(QStringLiteral("cannot connect"), m_db.lastError());
+        fail(QCoreApplication::translate("Database", "cannot connect"), m_db.lastError());
     // Lock waits end as they do on SQLite, after the busy timeout.
     execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
 }
@@ -214,7 +222,8 @@ void Database::checkLocalTable()
     const QStringList present = columns(kPreScheduleTable);
     for (const auto& field : kPreScheduleFields) {
         if (!present.contains(field, Qt::CaseInsensitive))
-            fail(QStringLiteral("the table \"%1\" has no field \"%2\"").arg(kPreScheduleTable, field));
+            fail(QCoreApplication::translate("Database", "the table \"%1\" has no field \"%2\"")
+                     .arg(kPreScheduleTable, field));
     }
 }
 
@@ -222,6 +231,8 @@ void Database::setUp()
 {
     if (m_engine == Engine::Postgresql)
         return;
+    if (!m_sqlite)
+        connect();
     // The embedded default and the local working table are ours to create; a configured shared file is not.
     if (m_config.createIfMissing || isLocalAlias(m_config.alias)) {
         for (const auto& sql : SqlScript::fromResource(QStringLiteral(":/schema/%1.sql").arg(m_config.alias)))
@@ -237,6 +248,16 @@ void Database::setUp()
     }
 }
 
+void Database::checkFile() const
+{
+    // The connection holds the file it opened: one deleted or replaced under its path would be read and written
+    // unseen by anyone else.
+    if (m_engine == Engine::Sqlite && FileIdentity::of(m_config.path) != m_file) {
+        fail(QCoreApplication::translate("Database", "the file was removed or replaced since it was opened"), {},
+             DataError::Kind::FileReplaced);
+    }
+}
+
 void Database::reconnect()
 {
     m_statements.clear();
@@ -244,7 +265,7 @@ void Database::reconnect()
     m_connectionBroken = false;
     m_inTransaction = false;
     if (!m_db.open())
-        fail(QStringLiteral("cannot connect again"), m_db.lastError());
+        fail(QCoreApplication::translate("Database", "cannot connect again"), m_db.lastError());
     if (m_engine == Engine::Postgresql)
         execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
 }
@@ -316,15 +337,17 @@ void Database::fail(const QString& what, const QSqlError& error) const
 void Database::failWithKind(const QString& what, QString engineText, DataError::Kind kind) const
 {
     if (kind == DataError::Kind::DiskFull)
-        engineText += QStringLiteral(" (the disk is full)");
+        engineText += QCoreApplication::translate("Database", " (the disk is full)");
     if (kind == DataError::Kind::Stopped)
-        engineText = QStringLiteral("the wait for another user's lock was stopped");
+        engineText = QCoreApplication::translate("Database", "the wait for another user's lock was stopped");
     fail(what, engineText, kind);
 }
 
 void Database::fail(const QString& what, const QString& engineText, DataError::Kind kind) const
 {
-    throw DataError(QStringLiteral("Database \"%1\" (%2): %3").arg(m_config.alias, location(), what), engineText, kind);
+    throw DataError(
+        QCoreApplication::translate("Database", "Database \"%1\" (%2): %3").arg(m_config.alias, location(), what),
+        engineText, kind);
 }
 
 namespace {
@@ -379,7 +402,7 @@ QSqlQuery& Database::serverStatement(const QString& sql)
         const QSqlError error = query.lastError();
         if (isConnectionLost(error))
             throw error;
-        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()), error);
     }
     return *m_statements.insert(sql, std::move(query));
 }
@@ -389,11 +412,16 @@ void Database::run(const QString& sql, const QVariant* values, qsizetype count,
 {
     ++m_statementsRun;
     if (m_busyWait && m_busyWait->observing)
-        fail(QStringLiteral("the statement \"%1\" cannot run while another waits for a lock").arg(sql.simplified()));
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" cannot run while another waits for a lock")
+                 .arg(sql.simplified()));
     if (m_engine == Engine::Postgresql) {
         runOnServer(sql, values, count, row, columns);
         return;
     }
+    if (!m_sqlite)
+        fail(QCoreApplication::translate("Database", "the database is not set up yet"));
+    if (!m_inTransaction)
+        checkFile();
     SqliteStatements::Failure failure;
     const bool ran = m_sqlite->run(
         sql, values, count,
@@ -409,8 +437,8 @@ void Database::run(const QString& sql, const QVariant* values, qsizetype count,
     if (std::exchange(m_busyWait->waited, false) && m_waitObserver.ended)
         m_waitObserver.ended();
     if (!ran) {
-        failWithKind(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), failure.message,
-                     kindOfSqlite(failure.code));
+        failWithKind(QCoreApplication::translate("Database", "the statement \"%1\" failed").arg(sql.simplified()),
+                     failure.message, kindOfSqlite(failure.code));
     }
     if (columns && columns->isEmpty())
         *columns = m_sqlite->columnNames(sql);
@@ -473,7 +501,7 @@ void Database::runOnServer(const QString& sql, const QVariant* values, qsizetype
                 continue;
             m_inTransaction = false;
         }
-        fail(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), error);
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" failed").arg(sql.simplified()), error);
     }
 }
 
@@ -518,8 +546,9 @@ void Database::prepare(const QString& sql)
     if (m_engine == Engine::Sqlite) {
         SqliteStatements::Failure failure;
         if (!m_sqlite->prepare(sql, failure)) {
-            failWithKind(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), failure.message,
-                         kindOfSqlite(failure.code));
+            failWithKind(
+                QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()),
+                failure.message, kindOfSqlite(failure.code));
         }
         return;
     }
@@ -527,7 +556,7 @@ void Database::prepare(const QString& sql)
         serverStatement(sql);
     } catch (const QSqlError& error) {
         m_connectionBroken = true;
-        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()), error);
     }
 }
 
@@ -586,7 +615,8 @@ QStringList Database::columns(const QString& table)
 {
     const TableInfo* info = tableInfo(table);
     if (!info)
-        fail(QStringLiteral("cannot open table \"%1\"").arg(table), QStringLiteral("no such table"));
+        fail(QCoreApplication::translate("Database", "cannot open table \"%1\"").arg(table),
+             QCoreApplication::translate("Database", "no such table"));
     return info->columns;
 }
 
@@ -594,7 +624,8 @@ QString Database::quotedTable(const QString& table)
 {
     const TableInfo* info = tableInfo(table);
     if (!info)
-        fail(QStringLiteral("cannot open table \"%1\"").arg(table), QStringLiteral("no such table"));
+        fail(QCoreApplication::translate("Database", "cannot open table \"%1\"").arg(table),
+             QCoreApplication::translate("Database", "no such table"));
     return quoteName(info->name);
 }
 
@@ -603,7 +634,7 @@ QString Database::quotedField(const QString& table, const QString& field)
     const QStringList present = columns(table);
     const qsizetype index = indexOfField(present, field.trimmed());
     if (index < 0)
-        fail(QStringLiteral("table \"%1\" has no field \"%2\"").arg(table, field));
+        fail(QCoreApplication::translate("Database", "table \"%1\" has no field \"%2\"").arg(table, field));
     return quoteName(present.at(index));
 }
 
@@ -614,7 +645,8 @@ QString Database::rowKey(const QString& table)
     const QStringList present = columns(table);
     const qsizetype index = indexOfField(present, kServerRowKey);
     if (index < 0) {
-        fail(QStringLiteral("table \"%1\" has no key field \"%2\" for editing its rows").arg(table, kServerRowKey));
+        fail(QCoreApplication::translate("Database", "table \"%1\" has no key field \"%2\" for editing its rows")
+                 .arg(table, kServerRowKey));
     }
     return quoteName(present.at(index));
 }
@@ -751,11 +783,14 @@ void Database::waitForLock(const QString& what, const std::function<bool()>& try
     while (!tryOnce()) {
         waitedAtAll = true;
         if (waited.elapsed() >= m_config.busyTimeoutMs) {
-            fail(QStringLiteral("%1 waited %2 ms for another user").arg(what).arg(m_config.busyTimeoutMs),
-                 QStringLiteral("the lock is held by another user"), DataError::Kind::Busy);
+            fail(QCoreApplication::translate("Database", "%1 waited %2 ms for another user")
+                     .arg(what)
+                     .arg(m_config.busyTimeoutMs),
+                 QCoreApplication::translate("Database", "the lock is held by another user"), DataError::Kind::Busy);
         }
         if (m_waitObserver.waiting && !m_waitObserver.waiting(int(waited.elapsed())))
-            fail(what, QStringLiteral("the wait for another user's lock was stopped"), DataError::Kind::Stopped);
+            fail(what, QCoreApplication::translate("Database", "the wait for another user's lock was stopped"),
+                 DataError::Kind::Stopped);
         QThread::msleep(20);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "AliasConfig.h"
 #include "DataError.h"
+#include "FileIdentity.h"
 #include "ResultRow.h"
 
 #include <QDate>
@@ -42,10 +43,17 @@ public:
         Postgresql,
     };
 
+    // When a database is set up: at once, or (Later) by setUp() once every other start-up check has passed too.
+    enum class SetUp
+    {
+        Now,
+        Later,
+    };
+
     // Connects to the alias's database and checks it before changing anything in it; then sets it up (the local
     // working table, the embedded default's tables). Throws DataError when a configured file is missing, cannot be
     // opened or read, or the server cannot be reached.
-    explicit Database(const AliasConfig& config);
+    explicit Database(const AliasConfig& config, SetUp when = SetUp::Now);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -55,6 +63,12 @@ public:
     Engine engine() const { return m_engine; }
     // Where the data lives: the file, or the server, database and role.
     QString location() const;
+    // Throws DataError of kind FileReplaced when the SQLite file opened is no longer the file under its path (deleted
+    // or replaced since); every statement outside a transaction checks it first.
+    void checkFile() const;
+    // Creates what the database needs and is ours to create (the embedded default's file and tables, the local
+    // working table) and chooses its journal; for a database made with SetUp::Later. Throws DataError.
+    void setUp();
 
     // Values are bound as they are; a QByteArray is UTF-8 text. Every statement below throws DataError.
 
@@ -148,7 +162,6 @@ private:
     void openSqlite();
     void openPostgresql();
     void checkLocalTable();
-    void setUp();
     void reconnect();
     const TableInfo* tableInfo(const QString& table);
     QSqlQuery& serverStatement(const QString& sql);
@@ -170,6 +183,7 @@ private:
     Engine m_engine;
     QString m_connectionName;
     QSqlDatabase m_db;
+    std::optional<FileIdentity> m_file;     // SQLite: the file opened, which a path may lead away from
     QHash<QString, QSqlQuery> m_statements; // on the server
     std::unique_ptr<class SqliteStatements> m_sqlite;
     QHash<QString, TableInfo> m_tables; // by lower-case name

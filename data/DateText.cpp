@@ -2,6 +2,8 @@
 
 #include "DataError.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Reads digits at position; returns how many were read (up to maxDigits) and their value.
@@ -113,7 +115,8 @@ QDate parse(const QString& text)
 {
     if (const auto date = tryParse(text))
         return *date;
-    throw DataError(QStringLiteral("\"%1\" is not a valid date (expected yyyy/mm/dd)").arg(text));
+    throw DataError(
+        QCoreApplication::translate("DateText", "\"%1\" is not a valid date (expected yyyy/mm/dd)").arg(text));
 }
 
 StoredDate readStored(const QVariant& value)

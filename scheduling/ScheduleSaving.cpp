@@ -38,7 +38,8 @@ int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progr
         done += int(batch.size() / kDailyFields.size());
         batch.clear();
         if (progress && !progress(done, total))
-            throw DataError(QStringLiteral("Saving was stopped by the planner"), {}, DataError::Kind::Stopped);
+            throw DataError(QCoreApplication::translate("ScheduleSaving", "Saving was stopped by the planner"), {},
+                            DataError::Kind::Stopped);
     };
     std::array<int, 4> fields{-1, -1, -1, -1};
     // The rows are copied as the engine's text, each a batch at a time: memory stays bounded however many.

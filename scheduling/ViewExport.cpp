@@ -4,6 +4,7 @@
 #include "DataError.h"
 #include "DiskSpace.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 namespace {
@@ -35,9 +36,11 @@ std::optional<qint64> writeCsvFile(ViewReader& rows, const QString& path, const 
     QSaveFile file(path);
     const auto cannotWrite = [&] {
         const bool full = DiskSpace::isNearlyFull(path);
-        return DataError(QStringLiteral("Cannot write the file \"%1\"").arg(path),
-                         full ? QStringLiteral("the disk is full (%1)").arg(file.errorString()) : file.errorString(),
-                         full ? DataError::Kind::DiskFull : DataError::Kind::General);
+        return DataError(
+            QCoreApplication::translate("ViewExport", "Cannot write the file \"%1\"").arg(path),
+            full ? QCoreApplication::translate("ViewExport", "the disk is full (%1)").arg(file.errorString())
+                 : file.errorString(),
+            full ? DataError::Kind::DiskFull : DataError::Kind::General);
     };
     if (!file.open(QIODevice::WriteOnly))
         throw cannotWrite();

@@ -5,7 +5,8 @@
 class DataSource;
 
 // A selector listing the identifiers of a table. It starts empty, offers no empty entry, and keeps the value the
-// user picked when its table is reopened: once picked, a selection can be changed but not removed.
+// user picked when its table is reopened. Delete or Backspace empties it again, so that the selection can go back
+// to "all".
 class LookupList : public QComboBox
 {
     Q_OBJECT
@@ -15,6 +16,9 @@ public:
 
     // Lists the source's first column.
     void bind(DataSource& source);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void restorePick();
