@@ -171,14 +171,14 @@ Table::Page Table::fetchPage(int limit)
 
 void Table::first()
 {
-    requireOpen(QStringLiteral("go to the first row"));
+    requireOpen(QCoreApplication::translate("Table", "go to the first row"));
     m_loaded = false;
     m_position = 0;
 }
 
 bool Table::atEnd()
 {
-    requireOpen(QStringLiteral("read"));
+    requireOpen(QCoreApplication::translate("Table", "read"));
     if (!m_loaded) {
         m_page = fetchPage(kCursorPageRows);
         m_position = 0;

@@ -75,7 +75,7 @@
     </message>
     <message>
         <source>A row of the daily schedule was changed and is not stored yet. Store it before the window closes? Discard drops the change; Cancel keeps the window open.</source>
-        <translation>日程表中有一列已修改但尚未存入。要在關閉視窗前存入嗎？選擇捨棄會放棄這項修改；選擇取消會讓視窗保持開啟。</translation>
+        <translation>日程表中有一列已修改但尚未存入。要在關閉視窗前存入嗎？選擇「丟棄」會放棄這項修改；選擇「取消」會讓視窗保持開啟。</translation>
     </message>
 </context>
 <context>
@@ -476,6 +476,14 @@ Is the window on %1 closed, and shall this window take the lock over?</source>
     <message>
         <source>cannot %1, the table is not open</source>
         <translation>無法%1，資料表尚未開啟</translation>
+    </message>
+    <message>
+        <source>go to the first row</source>
+        <translation>移到第一列</translation>
+    </message>
+    <message>
+        <source>read</source>
+        <translation>讀取</translation>
     </message>
     <message>
         <source>the row being stored no longer exists; another user may have deleted it</source>
