@@ -7,6 +7,7 @@
 #include "DataError.h"
 #include "Database.h"
 #include "DatabaseCheck.h"
+#include "DemoSet.h"
 #include "LocalDatabaseGuard.h"
 #include "OutputFile.h"
 #include "ProgressBar.h"
@@ -199,6 +200,9 @@ int run(const QStringList& arguments)
             return exportTable(invocation);
         case CommandLine::Command::Check:
             return check(invocation);
+        case CommandLine::Command::Demo:
+            say(stdout, DemoSet::create(invocation.file) + u'\n');
+            return 0;
         }
     } catch (const DataError& error) {
         complain(error.message());

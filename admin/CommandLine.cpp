@@ -84,6 +84,15 @@ const QList<CommandInfo>& commands()
          "Report what in the database would trouble the window, with counts and the first examples.",
          {{"json", nullptr, "print one JSON object instead of text"}},
          "Exit status: 0 nothing found, 1 problems found, 2 the check could not run."},
+        {"demo",
+         Command::Demo,
+         "FOLDER",
+         1,
+         1,
+         "Make the demo database set in FOLDER, unless it holds one, and print its configuration file.",
+         {},
+         "The demo is two SQLite files: a shared database with sample members, equipment, kinds,\n"
+         "responsibilities, results and daily rows, dated around today, and an empty local database."},
     };
     return all;
 }
@@ -101,7 +110,8 @@ const CommandInfo& commandNamed(const QString& name)
 {
     const CommandInfo* command = findCommand(name);
     if (!command)
-        throw UsageError(QStringLiteral("unknown command \"%1\" (commands: init, import, export, check)").arg(name));
+        throw UsageError(
+            QStringLiteral("unknown command \"%1\" (commands: init, import, export, check, demo)").arg(name));
     return *command;
 }
 
@@ -236,6 +246,10 @@ Invocation parse(const QStringList& arguments)
                 .arg(QLatin1String(info->name), QString::fromLatin1(info->arguments).section(u'[', 0, 0).trimmed())
                 .arg(positional.size()));
     }
+    if (invocation.command == Command::Demo) {
+        invocation.file = positional.first();
+        return invocation;
+    }
     readAliasAndTable(invocation, positional);
     switch (invocation.command) {
     case Command::Init:
@@ -269,6 +283,7 @@ Invocation parse(const QStringList& arguments)
         break;
     case Command::Help:
     case Command::Version:
+    case Command::Demo:
         break;
     }
     return invocation;

@@ -20,6 +20,7 @@ enum class Command
     Import,
     Export,
     Check,
+    Demo,
 };
 
 struct Invocation
@@ -29,7 +30,7 @@ struct Invocation
     QString configFile; // empty: the configuration in force
     QString alias;
     QString table; // as the catalogue spells it
-    QString file;  // import: the CSV file; export: the output, empty for standard output
+    QString file;  // import: the CSV file; export: the output, empty for standard output; demo: the folder
     QString plannerRole;
     Csv::Encoding encoding = Csv::Encoding::Utf8;
     CsvImport::DateForm dateForm = CsvImport::DateForm::Common;

@@ -171,11 +171,15 @@ DatabaseAliases resolve()
 {
     const QString iniPath = configurationFile();
     // A file named explicitly must exist; only the per-user file may be absent.
-    if (qEnvironmentVariableIsEmpty(kEnvironmentVariable) && !QFileInfo::exists(iniPath)) {
-        return embeddedDefault(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                               QStringLiteral("/inspection-planner"));
-    }
+    if (qEnvironmentVariableIsEmpty(kEnvironmentVariable) && !QFileInfo::exists(iniPath))
+        return embeddedDefault(defaultDataFolder());
     return fromFile(iniPath);
+}
+
+QString defaultDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/inspection-planner");
 }
 
 DatabaseAliases fromFile(const QString& iniPath)

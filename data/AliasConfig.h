@@ -43,6 +43,9 @@ inline constexpr auto kEnvironmentVariable = "INSPECTION_PLANNER_DATABASES";
 // user's configuration folder for inspection-planner.
 QString configurationFile();
 
+// The folder of the embedded default's databases: inspection-planner in the user's data folder.
+QString defaultDataFolder();
+
 // Resolves both aliases from the configuration file, or the embedded default when there is none.
 // Throws DataError naming the file, section or key when the configuration is unreadable or incomplete.
 DatabaseAliases resolve();

@@ -11,6 +11,8 @@ QString compose(const QString& what, const QString& engineText)
 DataError::DataError(const QString& what, const QString& engineText, Kind kind)
     : std::runtime_error(compose(what, engineText).toStdString())
     , m_message(compose(what, engineText))
+    , m_failure(what)
+    , m_engineText(engineText.trimmed())
     , m_kind(kind)
 {
 }
@@ -19,6 +21,8 @@ DataError::DataError(const QString& outcome, const DataError& cause)
     : std::runtime_error(compose(outcome, cause.message()).toStdString())
     , m_message(compose(outcome, cause.message()))
     , m_outcome(cause.outcome().isEmpty() ? outcome : outcome + u'\n' + cause.outcome())
+    , m_failure(cause.failure())
+    , m_engineText(cause.engineText())
     , m_kind(cause.kind())
 {
 }

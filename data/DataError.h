@@ -19,6 +19,7 @@ public:
         ConnectionLost,   // the server went away
         Serialization,    // the server aborted a transaction that may be run again
         Stopped,          // the user stopped the work or the wait
+        FileReplaced,     // a database file was removed or replaced while it was open
     };
 
     explicit DataError(const QString& what, const QString& engineText = {}, Kind kind = Kind::General);
@@ -29,10 +30,15 @@ public:
     QString message() const { return m_message; }
     // The planner's sentences, outermost first; empty for an error no command has explained.
     QString outcome() const { return m_outcome; }
+    // The technical text apart: what failed, in our words, and the engine's (or the system's) own reason.
+    QString failure() const { return m_failure; }
+    QString engineText() const { return m_engineText; }
     Kind kind() const { return m_kind; }
 
 private:
     QString m_message;
     QString m_outcome;
+    QString m_failure;
+    QString m_engineText;
     Kind m_kind;
 };

@@ -1,9 +1,9 @@
 #include "DataModule.h"
 
-DataModule::DataModule(const DatabaseAliases& aliases)
+DataModule::DataModule(const DatabaseAliases& aliases, Database::SetUp when)
     : m_guard(aliases)
-    , standard1(aliases.standard1)
-    , localDb(aliases.localDb)
+    , standard1(aliases.standard1, when)
+    , localDb(aliases.localDb, when)
 {
     DataSource6.setEditable(true);
 }

@@ -19,8 +19,9 @@ class DataModule
 
 public:
     // Connects both aliases; no table is opened yet. Throws DataError when a database cannot be reached, or the
-    // local database is the shared file or in use by another window.
-    explicit DataModule(const DatabaseAliases& aliases);
+    // local database is the shared file or in use by another window. With SetUp::Later the databases change nothing
+    // until their setUp(), so that the window can finish its own start-up checks first.
+    explicit DataModule(const DatabaseAliases& aliases, Database::SetUp when = Database::SetUp::Now);
 
     Database standard1;
     Database localDb;

@@ -40,7 +40,7 @@ bool DataSource::readKeys(OnFailure onFailure) const
         if (onFailure == OnFailure::Throw)
             throw;
         m_rows.giveUpKeys();
-        reportLater(error.message());
+        reportLater(error);
         return false;
     }
 }
@@ -68,7 +68,7 @@ const QVariantList* DataSource::rowValues(int row) const
         return m_rows.row(row);
     } catch (const DataError& error) {
         m_rows.holdUnreadable(row);
-        reportLater(error.message());
+        reportLater(error);
         return nullptr;
     }
 }
@@ -149,7 +149,7 @@ bool DataSource::setData(const QModelIndex& index, const QVariant& value, int ro
         try {
             post();
         } catch (const DataError& error) {
-            emit errorOccurred(error.message());
+            emit errorOccurred(error);
             return false;
         }
     }
@@ -194,6 +194,11 @@ void DataSource::post()
     if (isNewRow(m_editRow) && values.isEmpty()) {
         cancel();
         return;
+    }
+    if (m_rowCheck) {
+        m_rowCheck(values, isNewRow(m_editRow));
+        for (const FieldValue& value : values)
+            m_editValues[m_rows.indexOfField(value.field)] = value.text;
     }
     // The engine computes the extras afresh once the row is read again.
     QVariantList stored = m_editValues;
@@ -279,14 +284,14 @@ void DataSource::reload()
     endResetModel();
 }
 
-void DataSource::reportLater(const QString& message) const
+void DataSource::reportLater(const DataError& error) const
 {
     // Reported once the paint or the count that asked for the rows is over.
-    if (!m_pendingError.isEmpty())
+    if (m_pendingError)
         return;
-    m_pendingError = message;
+    m_pendingError = error;
     QTimer::singleShot(0, this, [this] {
-        const QString pending = std::exchange(m_pendingError, QString());
+        const DataError pending = *std::exchange(m_pendingError, std::nullopt);
         emit const_cast<DataSource*>(this)->errorOccurred(pending);
     });
 }

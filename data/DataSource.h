@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataError.h"
 #include "RowLoader.h"
 #include "Table.h"
 
@@ -36,6 +37,10 @@ public:
     {
         m_rows.setExtraExpressions(std::move(expressions));
     }
+    // Called before a row in edit is stored, with the fields typed (every field of a new row that was typed in);
+    // it may put the values into their stored form, and throws DataError to keep the row from being stored.
+    using RowCheck = std::function<void(QList<FieldValue>& typed, bool newRow)>;
+    void setRowCheck(RowCheck check) { m_rowCheck = std::move(check); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -74,7 +79,7 @@ public:
     int heldRows() const { return m_rows.heldRows(); }
 
 signals:
-    void errorOccurred(const QString& message);
+    void errorOccurred(const DataError& error);
 
 private:
     enum class OnFailure
@@ -86,7 +91,7 @@ private:
     void reload();
     // Reads the keys when they are due; false when they cannot be read (reported later, or thrown).
     bool readKeys(OnFailure onFailure) const;
-    void reportLater(const QString& message) const;
+    void reportLater(const DataError& error) const;
     // The values of a row, reading its page when it is not held; nullptr when it cannot be read.
     const QVariantList* rowValues(int row) const;
     void endEdit();
@@ -95,9 +100,10 @@ private:
     QList<Column> m_columns;
     bool m_editable = false;
     bool m_heldBack = false;
+    RowCheck m_rowCheck;
     // What has been read of the view: reading it is no change to the model the grid sees.
     mutable RowLoader m_rows{m_table};
-    mutable QString m_pendingError;
+    mutable std::optional<DataError> m_pendingError;
 
     bool m_hasNewRow = false;
     int m_editRow = -1;

@@ -1,5 +1,8 @@
 #include "Database.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace {
 
 QString quoteName(const QString& name)
@@ -16,18 +19,38 @@ bool isLocalAlias(const AliasConfig& config)
 
 [[noreturn]] void failOn(const Database& database, const QString& what, const QString& engineText = {})
 {
-    throw DataError(QStringLiteral("Database \"%1\" (%2): %3").arg(database.alias(), database.location(), what),
+    throw DataError(QCoreApplication::translate("Database", "Database \"%1\" (%2): %3")
+                        .arg(database.alias(), database.location(), what),
                     engineText);
 }
 
 } // namespace
 
-Database::Database(const AliasConfig& config)
-    : m_connection(EngineConnection::open(config))
+Database::Database(const AliasConfig& config, SetUp when)
+    : m_config(config)
 {
-    if (isLocalAlias(config))
-        checkLocalTable();
-    setUp();
+    // A file still to be made is made by setUp(), so that a refused start-up leaves none behind.
+    const bool fileToMake =
+        config.driver == Driver::Sqlite && config.createIfMissing && !QFileInfo::exists(config.path);
+    if (when == SetUp::Now || !fileToMake) {
+        m_connection = EngineConnection::open(config);
+        if (isLocalAlias(config))
+            checkLocalTable();
+    }
+    if (when == SetUp::Now)
+        setUp();
+}
+
+QString Database::location() const
+{
+    return m_connection ? connection().location() : m_config.path;
+}
+
+EngineConnection& Database::connection() const
+{
+    if (!m_connection)
+        failOn(*this, QCoreApplication::translate("Database", "the database is not set up yet"));
+    return *m_connection;
 }
 
 Database::~Database() = default;
@@ -39,13 +62,15 @@ void Database::checkLocalTable()
         return;
     for (const auto& field : SchemaCatalog::table(SchemaCatalog::kPreSchedule).fields) {
         if (!field.addedLater && SchemaCatalog::indexOfField(preSchedule->columns, field.name) < 0)
-            failOn(*this, QStringLiteral("the table \"%1\" has no field \"%2\"")
+            failOn(*this, QCoreApplication::translate("Database", "the table \"%1\" has no field \"%2\"")
                               .arg(QLatin1String(SchemaCatalog::kPreSchedule), field.name));
     }
 }
 
 void Database::setUp()
 {
+    if (!m_connection)
+        m_connection = EngineConnection::open(m_config);
     // The embedded default and the local working table are ours to create; a configured shared file is not.
     if (config().createIfMissing || isLocalAlias(config())) {
         // One transaction: all the tables or none, and one write to the disk.
@@ -59,12 +84,12 @@ void Database::setUp()
             throw;
         }
     }
-    m_connection->setUp(isLocalAlias(config()));
+    connection().setUp(isLocalAlias(m_config));
 }
 
 QString Database::columnDefinition(const SchemaCatalog::Field& field, bool isKey) const
 {
-    QString column = field.name + u' ' + m_connection->columnType(field.kind);
+    QString column = field.name + u' ' + connection().columnType(field.kind);
     if (field.required)
         column += QStringLiteral(" NOT NULL");
     if (isKey)
@@ -89,7 +114,7 @@ void Database::createTables()
         } else {
             QStringList columns;
             if (!table.editKey.isEmpty()) {
-                if (const QString key = m_connection->editKeyColumn(table.editKey); !key.isEmpty())
+                if (const QString key = connection().editKeyColumn(table.editKey); !key.isEmpty())
                     columns << key;
             }
             for (const auto& field : table.fields)
@@ -97,7 +122,7 @@ void Database::createTables()
             execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name, columns.join(QStringLiteral(", "))));
             for (const auto& index : table.indexes) {
                 execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                            .arg(index.name, table.name, m_connection->indexColumns(index.fields)));
+                            .arg(index.name, table.name, connection().indexColumns(index.fields)));
             }
         }
         for (const auto& index : table.droppedIndexes)
@@ -110,7 +135,7 @@ ResultSet Database::select(const QString& sql, const QVariantList& values)
 {
     ResultSet result;
     QStringList names;
-    m_connection->run(
+    connection().run(
         sql, values.constData(), values.size(),
         [&](const ResultRow& current) {
             QVariantList row;
@@ -127,7 +152,7 @@ ResultSet Database::select(const QString& sql, const QVariantList& values)
 
 void Database::forEachRow(const QString& sql, const QVariantList& values, const RowHandler& row, QStringList* columns)
 {
-    m_connection->run(sql, values.constData(), values.size(), row, columns);
+    connection().run(sql, values.constData(), values.size(), row, columns);
 }
 
 int Database::execute(const QString& sql, const QVariantList& values)
@@ -137,18 +162,18 @@ int Database::execute(const QString& sql, const QVariantList& values)
 
 int Database::execute(const QString& sql, const QVariant* values, qsizetype count)
 {
-    m_connection->run(sql, values, count, {}, nullptr);
-    return m_connection->changes();
+    connection().run(sql, values, count, {}, nullptr);
+    return connection().changes();
 }
 
 void Database::prepare(const QString& sql)
 {
-    m_connection->prepare(sql);
+    connection().prepare(sql);
 }
 
 qint64 Database::insert(const QString& table, const QString& sql, const QVariantList& values)
 {
-    return m_connection->insert(sql, values.constData(), values.size(), rowKey(table));
+    return connection().insert(sql, values.constData(), values.size(), rowKey(table));
 }
 
 const EngineConnection::TableNames* Database::tableNames(const QString& table)
@@ -156,7 +181,7 @@ const EngineConnection::TableNames* Database::tableNames(const QString& table)
     const QString lower = table.toLower();
     if (const auto found = m_tables.constFind(lower); found != m_tables.cend())
         return &*found;
-    auto found = m_connection->findTable(table);
+    auto found = connection().findTable(table);
     if (!found)
         return nullptr;
     return &*m_tables.insert(lower, std::move(*found));
@@ -166,7 +191,8 @@ const EngineConnection::TableNames& Database::existingTable(const QString& table
 {
     const auto* names = tableNames(table);
     if (!names)
-        failOn(*this, QStringLiteral("cannot open table \"%1\"").arg(table), QStringLiteral("no such table"));
+        failOn(*this, QCoreApplication::translate("Database", "cannot open table \"%1\"").arg(table),
+               QCoreApplication::translate("Database", "no such table"));
     return *names;
 }
 
@@ -190,17 +216,17 @@ QString Database::quotedField(const QString& table, const QString& field)
     const QStringList& present = existingTable(table).columns;
     const qsizetype index = SchemaCatalog::indexOfField(present, field.trimmed());
     if (index < 0)
-        failOn(*this, QStringLiteral("table \"%1\" has no field \"%2\"").arg(table, field));
+        failOn(*this, QCoreApplication::translate("Database", "table \"%1\" has no field \"%2\"").arg(table, field));
     return quoteName(present.at(index));
 }
 
 QString Database::rowKey(const QString& table)
 {
-    return m_connection->rowKey(existingTable(table));
+    return connection().rowKey(existingTable(table));
 }
 
 Database::LargeCache::LargeCache(Database& database, int kibibytes)
-    : m_restore(database.m_connection->enlargeCache(kibibytes))
+    : m_restore(database.connection().enlargeCache(kibibytes))
 {
 }
 

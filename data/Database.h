@@ -26,18 +26,32 @@ struct ResultSet
 class Database
 {
 public:
+    // When a database is set up: at once, or (Later) by setUp() once every other start-up check has passed too.
+    enum class SetUp
+    {
+        Now,
+        Later,
+    };
+
     // Connects to the alias's database and checks it before changing anything in it; then sets it up (the local
-    // working table, the embedded default's tables). Throws DataError when a configured file is missing, cannot be
-    // opened or read, or the server cannot be reached.
-    explicit Database(const AliasConfig& config);
+    // working table, the embedded default's tables), or leaves that to setUp(). A file still to be made is made by
+    // the set-up. Throws DataError when a configured file is missing, cannot be opened or read, or the server cannot
+    // be reached.
+    explicit Database(const AliasConfig& config, SetUp when = SetUp::Now);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    const QString& alias() const { return config().alias; }
-    const AliasConfig& config() const { return m_connection->config(); }
+    const QString& alias() const { return m_config.alias; }
+    const AliasConfig& config() const { return m_config; }
     // Where the data lives: the file, or the server, database and role.
-    QString location() const { return m_connection->location(); }
+    QString location() const;
+    // Creates what the database needs and is ours to create (the embedded default's file and tables, the local
+    // working table) and chooses its journal; for a database made with SetUp::Later. Throws DataError.
+    void setUp();
+    // Throws DataError of kind FileReplaced when the file opened is no longer the file under its path (deleted or
+    // replaced since); every statement outside a transaction checks it first.
+    void checkFile() const { connection().checkFile(); }
 
     // Values are bound as they are; a QByteArray is UTF-8 text. Every statement below throws DataError.
 
@@ -69,18 +83,18 @@ public:
     void createTables();
 
     // A date as the engine stores it in a date field.
-    QVariant storedDate(QDate date) const { return m_connection->storedDate(date); }
+    QVariant storedDate(QDate date) const { return connection().storedDate(date); }
     // Statement pieces for set-based statements that compare calendar days inside the engine by the one rule
     // (EngineConnection says what each gives).
-    QString dayOf(const QString& column) const { return m_connection->dayOf(column); }
+    QString dayOf(const QString& column) const { return connection().dayOf(column); }
     QString dayOnOrAfter(const QString& column, const QString& parameter) const
     {
-        return m_connection->dayOnOrAfter(column, parameter);
+        return connection().dayOnOrAfter(column, parameter);
     }
-    QString dateTextIsKnown(const QString& textColumn) const { return m_connection->dateTextIsKnown(textColumn); }
+    QString dateTextIsKnown(const QString& textColumn) const { return connection().dateTextIsKnown(textColumn); }
     QString sameDay(const QString& dateColumn, const QString& textColumn) const
     {
-        return m_connection->sameDay(dateColumn, textColumn);
+        return connection().sameDay(dateColumn, textColumn);
     }
 
     // For each group of key columns among the rows of a FROM clause, the latest day of a date column by the one
@@ -89,16 +103,16 @@ public:
     void forEachLatestDay(const QStringList& keyColumns, const QString& dateColumn, const QString& from,
                           const QVariantList& values, const std::function<void(const LatestDay&)>& group)
     {
-        m_connection->latestDays(keyColumns, dateColumn, from, values.constData(), values.size(), group);
+        connection().latestDays(keyColumns, dateColumn, from, values.constData(), values.size(), group);
     }
 
     // Transactions. A read transaction is one consistent snapshot; a write transaction takes the write lock at
     // once where the engine has one, so that a check-then-append cannot interleave with another writer.
     using Access = EngineConnection::Access;
-    void begin(Access access) { m_connection->begin(access); }
-    void commit() { m_connection->commit(); }
-    void rollback() { m_connection->rollback(); }
-    bool inTransaction() const { return m_connection->inTransaction(); }
+    void begin(Access access) { connection().begin(access); }
+    void commit() { connection().commit(); }
+    void rollback() { connection().rollback(); }
+    bool inTransaction() const { return connection().inTransaction(); }
     // A larger page cache, of so many KiB, for the scope of one large piece of work (a save checking many rows
     // against a large table, an import adding to indexes), given back when the scope ends.
     class LargeCache
@@ -115,33 +129,32 @@ public:
 
     // Serialises the writers of one kind of change (saving the pre-schedule) across desktops, until the end of
     // the write transaction.
-    void lockFor(const QString& change) { m_connection->lockFor(change); }
+    void lockFor(const QString& change) { connection().lockFor(change); }
 
     // Access rights, where the engine has roles (EngineConnection says what each does on a file).
-    void createConfiguredSchema() { m_connection->createConfiguredSchema(); }
+    void createConfiguredSchema() { connection().createConfiguredSchema(); }
     void grantPlanner(const QString& role, const QStringList& readable, const QStringList& writable)
     {
-        m_connection->grantPlanner(role, readable, writable);
+        connection().grantPlanner(role, readable, writable);
     }
-    QString closeSchemaToEveryRole() { return m_connection->closeSchemaToEveryRole(); }
-    std::optional<QList<std::pair<QString, QString>>> othersWhoMayCreate()
-    {
-        return m_connection->othersWhoMayCreate();
-    }
+    QString closeSchemaToEveryRole() { return connection().closeSchemaToEveryRole(); }
+    std::optional<QList<std::pair<QString, QString>>> othersWhoMayCreate() { return connection().othersWhoMayCreate(); }
 
     // How many statements this connection has sent to the engine, for the benchmark's round-trip figures.
-    qint64 statementsRun() const { return m_connection->statementsRun(); }
+    qint64 statementsRun() const { return connection().statementsRun(); }
 
     // Watches waits for other users' locks; without an observer a statement waits up to the busy timeout.
-    void setWaitObserver(WaitObserver observer) { m_connection->setWaitObserver(std::move(observer)); }
+    void setWaitObserver(WaitObserver observer) { connection().setWaitObserver(std::move(observer)); }
 
 private:
     const EngineConnection::TableNames* tableNames(const QString& table);
     const EngineConnection::TableNames& existingTable(const QString& table);
     void checkLocalTable();
     QString columnDefinition(const SchemaCatalog::Field& field, bool isKey) const;
-    void setUp();
+    EngineConnection& connection() const;
 
-    std::unique_ptr<EngineConnection> m_connection;
+    AliasConfig m_config;
+    std::unique_ptr<EngineConnection> m_connection; // none until the set-up makes the file
+
     QHash<QString, EngineConnection::TableNames> m_tables; // by lower-case name
 };

@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -146,7 +147,8 @@ QDate parse(const QString& text)
 {
     if (const auto date = tryParse(text))
         return *date;
-    throw DataError(QStringLiteral("\"%1\" is not a valid date (expected yyyy/mm/dd)").arg(text));
+    throw DataError(
+        QCoreApplication::translate("DateText", "\"%1\" is not a valid date (expected yyyy/mm/dd)").arg(text));
 }
 
 StoredDate readStored(const QVariant& value)

@@ -3,6 +3,8 @@
 #include "ServerConnection.h"
 #include "SqliteConnection.h"
 
+#include <QCoreApplication>
+
 std::unique_ptr<EngineConnection> EngineConnection::open(const AliasConfig& config)
 {
     if (config.driver == Driver::Postgresql)
@@ -13,8 +15,10 @@ std::unique_ptr<EngineConnection> EngineConnection::open(const AliasConfig& conf
 void EngineConnection::fail(const QString& what, QString engineText, DataError::Kind kind) const
 {
     if (kind == DataError::Kind::DiskFull)
-        engineText += QStringLiteral(" (the disk is full)");
+        engineText += QCoreApplication::translate("Database", " (the disk is full)");
     if (kind == DataError::Kind::Stopped)
-        engineText = QStringLiteral("the wait for another user's lock was stopped");
-    throw DataError(QStringLiteral("Database \"%1\" (%2): %3").arg(m_config.alias, location(), what), engineText, kind);
+        engineText = QCoreApplication::translate("Database", "the wait for another user's lock was stopped");
+    throw DataError(
+        QCoreApplication::translate("Database", "Database \"%1\" (%2): %3").arg(m_config.alias, location(), what),
+        engineText, kind);
 }

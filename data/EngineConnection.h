@@ -32,6 +32,10 @@ public:
     // Where the data lives: the file, or the server, database and role.
     virtual QString location() const = 0;
 
+    // Throws DataError of kind FileReplaced when the file opened is no longer the file under its path (deleted or
+    // replaced since); a server has no file.
+    virtual void checkFile() const = 0;
+
     // Runs a statement with positional values ("?"), handing each row to the handler (which may run statements of
     // its own) and, when asked, the names of its columns. Throws DataError, or what the handler throws.
     virtual void run(const QString& sql, const QVariant* values, qsizetype count, const RowHandler& row,

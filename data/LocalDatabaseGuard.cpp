@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace {
 // Far longer than a window takes to write its lock file once it has created it.
@@ -38,12 +39,13 @@ void LocalDatabaseGuard::refuseTheSharedFile(const DatabaseAliases& aliases)
     const AliasConfig& shared = aliases.standard1;
     if (shared.driver != Driver::Sqlite || !sameFile(local.path, shared.path))
         return;
-    throw DataError(QCoreApplication::translate("LocalDatabaseGuard",
-                                                "The local database and the shared database are the same "
-                                                "file, %1; give the local database a file of its own.")
-                        .arg(local.path),
-                    DataError(QStringLiteral("Aliases \"Local_DB\" (%1) and \"standard1\" (%2) name one file")
-                                  .arg(local.path, shared.path)));
+    throw DataError(
+        QCoreApplication::translate("LocalDatabaseGuard", "The local database and the shared database are the same "
+                                                          "file, %1; give the local database a file of its own.")
+            .arg(local.path),
+        DataError(QCoreApplication::translate("LocalDatabaseGuard",
+                                              "Aliases \"Local_DB\" (%1) and \"standard1\" (%2) name one file")
+                      .arg(local.path, shared.path)));
 }
 
 LocalDatabaseGuard::LocalDatabaseGuard(const DatabaseAliases& aliases)
@@ -71,21 +73,57 @@ LocalDatabaseGuard::LocalDatabaseGuard(const DatabaseAliases& aliases)
             return;
     }
     if (m_lock->error() == QLockFile::LockFailedError) {
+        const QString lockFile = sameFileKey(local.path) + QStringLiteral(".lock");
+        const DataError technical(QCoreApplication::translate("LocalDatabaseGuard",
+                                                              "Alias \"Local_DB\" (%1): locked by process %2 on %3 "
+                                                              "(lock file \"%4\")")
+                                      .arg(local.path)
+                                      .arg(pid)
+                                      .arg(host, lockFile));
+        if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+            throw LockedOnAnotherComputer(
+                lockFile, pid, host,
+                DataError(QCoreApplication::translate("LocalDatabaseGuard",
+                                                      "The local database %1 is locked by an inspection-planner "
+                                                      "window on another computer, %2 (process %3); the lock is the "
+                                                      "file %4.")
+                              .arg(local.path, host)
+                              .arg(pid)
+                              .arg(lockFile),
+                          technical));
+        }
         throw DataError(QCoreApplication::translate("LocalDatabaseGuard",
                                                     "The local database %1 is in use by another inspection-planner "
                                                     "window (process %2 on %3); close that window first.")
                             .arg(local.path)
                             .arg(pid)
                             .arg(host),
-                        DataError(QStringLiteral("Alias \"Local_DB\" (%1): locked by process %2 on %3")
-                                      .arg(local.path)
-                                      .arg(pid)
-                                      .arg(host)));
+                        technical);
     }
     const bool full = DiskSpace::isNearlyFull(local.path);
-    throw DataError(QStringLiteral("The local database \"Local_DB\" (%1) cannot be locked for this window: the lock "
-                                   "file \"%2\" cannot be written")
-                        .arg(local.path, sameFileKey(local.path) + QStringLiteral(".lock")),
-                    full ? QStringLiteral("the disk is full") : QString(),
-                    full ? DataError::Kind::DiskFull : DataError::Kind::ReadOnly);
+    throw DataError(
+        QCoreApplication::translate("LocalDatabaseGuard",
+                                    "The local database \"Local_DB\" (%1) cannot be locked for this window: the lock "
+                                    "file \"%2\" cannot be written")
+            .arg(local.path, sameFileKey(local.path) + QStringLiteral(".lock")),
+        full ? QCoreApplication::translate("LocalDatabaseGuard", "the disk is full") : QString(),
+        full ? DataError::Kind::DiskFull : DataError::Kind::ReadOnly);
+}
+
+void LocalDatabaseGuard::takeOver(const LockedOnAnotherComputer& lock)
+{
+    QLockFile file(lock.lockFile());
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    // Only the lock the planner was asked about: a window that took the lock since is reported at the next start.
+    if (!file.getLockInfo(&pid, &host, &application) || pid != lock.pid() || host != lock.host())
+        return;
+    if (!file.removeStaleLockFile()) {
+        throw DataError(
+            QCoreApplication::translate("LocalDatabaseGuard", "The lock file %1 cannot be removed.")
+                .arg(lock.lockFile()),
+            DataError(QCoreApplication::translate("LocalDatabaseGuard", "Cannot remove the lock file \"%1\"")
+                          .arg(lock.lockFile())));
+    }
 }

@@ -3,6 +3,8 @@
 #include "DataError.h"
 #include "Database.h"
 
+#include <QCoreApplication>
+
 Query::Query(Database& database, QString name)
     : m_database(database)
     , m_name(std::move(name))
@@ -11,7 +13,7 @@ Query::Query(Database& database, QString name)
 
 QString Query::describe() const
 {
-    return QStringLiteral("%1 on \"%2\"").arg(m_name, m_database.alias());
+    return QCoreApplication::translate("Query", "%1 on \"%2\"").arg(m_name, m_database.alias());
 }
 
 void Query::rebuildParameters()
@@ -46,7 +48,8 @@ QStringList Query::parameterNames() const
 void Query::bind(const QString& name, const QVariant& value)
 {
     if (!m_parameters.names.contains(name, Qt::CaseInsensitive))
-        throw DataError(QStringLiteral("%1: the statement has no parameter \"%2\"").arg(describe(), name));
+        throw DataError(
+            QCoreApplication::translate("Query", "%1: the statement has no parameter \"%2\"").arg(describe(), name));
     m_values.insert(name.toLower(), value);
 }
 
@@ -68,7 +71,8 @@ QVariantList Query::boundValues() const
     for (const auto& name : m_parameters.names) {
         const auto found = m_values.constFind(name.toLower());
         if (found == m_values.cend())
-            throw DataError(QStringLiteral("%1: parameter \"%2\" has no value").arg(describe(), name));
+            throw DataError(
+                QCoreApplication::translate("Query", "%1: parameter \"%2\" has no value").arg(describe(), name));
         values << *found;
     }
     return values;
@@ -79,7 +83,7 @@ void Query::open()
     if (m_active)
         return;
     if (m_lines.isEmpty())
-        throw DataError(QStringLiteral("%1: no statement to run").arg(describe()));
+        throw DataError(QCoreApplication::translate("Query", "%1: no statement to run").arg(describe()));
     m_result = m_database.select(m_parameters.positionalSql, boundValues());
     m_active = true;
     m_position = 0;
@@ -89,7 +93,7 @@ void Query::forEachRowInPlace(const std::function<void(const ResultRow& row)>& r
 {
     close();
     if (m_lines.isEmpty())
-        throw DataError(QStringLiteral("%1: no statement to run").arg(describe()));
+        throw DataError(QCoreApplication::translate("Query", "%1: no statement to run").arg(describe()));
     m_database.forEachRow(m_parameters.positionalSql, boundValues(), row);
 }
 
@@ -136,7 +140,7 @@ void Query::prepare()
 void Query::execute()
 {
     if (m_lines.isEmpty())
-        throw DataError(QStringLiteral("%1: no statement to run").arg(describe()));
+        throw DataError(QCoreApplication::translate("Query", "%1: no statement to run").arg(describe()));
     m_database.execute(m_parameters.positionalSql, boundValues());
 }
 
@@ -159,7 +163,7 @@ bool Query::atEnd() const
 Record Query::row() const
 {
     if (!m_active)
-        throw DataError(QStringLiteral("%1: the query is not open").arg(describe()));
+        throw DataError(QCoreApplication::translate("Query", "%1: the query is not open").arg(describe()));
     // Past the end the cursor stays on the last row, as a dataset at its end does.
     const int index = std::min(m_position, recordCount() - 1);
     return Record(m_result.columns, index >= 0 ? m_result.rows.at(index) : QVariantList(), m_name);

@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "SchemaCatalog.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
@@ -21,14 +22,15 @@ QString Record::fieldName(int index) const
 
 void Record::fail(int index, const QString& problem) const
 {
-    throw DataError(QStringLiteral("%1, field \"%2\": %3").arg(m_source, fieldName(index), problem));
+    throw DataError(
+        QCoreApplication::translate("Record", "%1, field \"%2\": %3").arg(m_source, fieldName(index), problem));
 }
 
 int Record::fieldIndex(const QString& field) const
 {
     const qsizetype index = m_columns ? SchemaCatalog::indexOfField(*m_columns, field) : -1;
     if (index < 0)
-        throw DataError(QStringLiteral("%1, field \"%2\": no such field").arg(m_source, field));
+        throw DataError(QCoreApplication::translate("Record", "%1, field \"%2\": no such field").arg(m_source, field));
     return int(index);
 }
 

@@ -1,6 +1,7 @@
 #include "ServerConnection.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -94,7 +95,7 @@ ServerConnection::~ServerConnection()
 
 QString ServerConnection::location() const
 {
-    return QStringLiteral("PostgreSQL server %1:%2, database \"%3\", user \"%4\"")
+    return QCoreApplication::translate("Database", "PostgreSQL server %1:%2, database \"%3\", user \"%4\"")
         .arg(m_config.host)
         .arg(m_config.port)
         .arg(m_config.database, m_config.user);
@@ -118,7 +119,7 @@ void ServerConnection::connect()
         options << QStringLiteral("options=-csearch_path=") + m_config.schema;
     m_db.setConnectOptions(options.join(u';'));
     if (!m_db.open())
-        fail(QStringLiteral("cannot connect"), m_db.lastError());
+        fail(QCoreApplication::translate("Database", "cannot connect"), m_db.lastError());
     // Lock waits end as they do on SQLite, after the busy timeout.
     execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
 }
@@ -130,7 +131,7 @@ void ServerConnection::reconnect()
     m_connectionBroken = false;
     m_inTransaction = false;
     if (!m_db.open())
-        fail(QStringLiteral("cannot connect again"), m_db.lastError());
+        fail(QCoreApplication::translate("Database", "cannot connect again"), m_db.lastError());
     execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
 }
 
@@ -188,7 +189,7 @@ QSqlQuery& ServerConnection::statement(const QString& sql)
         const QSqlError error = query.lastError();
         if (isConnectionLost(error))
             throw error;
-        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()), error);
     }
     return *m_statements.insert(sql, std::move(query));
 }
@@ -248,7 +249,7 @@ void ServerConnection::run(const QString& sql, const QVariant* values, qsizetype
                 continue;
             m_inTransaction = false;
         }
-        fail(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), error);
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" failed").arg(sql.simplified()), error);
     }
 }
 
@@ -258,7 +259,7 @@ void ServerConnection::prepare(const QString& sql)
         statement(sql);
     } catch (const QSqlError& error) {
         m_connectionBroken = true;
-        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), error);
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()), error);
     }
 }
 
@@ -301,8 +302,10 @@ QString ServerConnection::rowKey(const TableNames& table) const
     const qsizetype index = key.isEmpty() ? -1 : SchemaCatalog::indexOfField(table.columns, key);
     if (index < 0) {
         fail(key.isEmpty()
-                 ? QStringLiteral("table \"%1\" has no key field for editing its rows").arg(table.name)
-                 : QStringLiteral("table \"%1\" has no key field \"%2\" for editing its rows").arg(table.name, key));
+                 ? QCoreApplication::translate("Database", "table \"%1\" has no key field for editing its rows")
+                       .arg(table.name)
+                 : QCoreApplication::translate("Database", "table \"%1\" has no key field \"%2\" for editing its rows")
+                       .arg(table.name, key));
     }
     return u'"' + table.columns.at(index) + u'"';
 }
@@ -353,8 +356,10 @@ void ServerConnection::lockFor(const QString& change)
             return;
         waitedAtAll = true;
         if (waited.elapsed() >= m_config.busyTimeoutMs) {
-            fail(QStringLiteral("%1 waited %2 ms for another user").arg(what).arg(m_config.busyTimeoutMs),
-                 QStringLiteral("the lock is held by another user"), DataError::Kind::Busy);
+            fail(QCoreApplication::translate("Database", "%1 waited %2 ms for another user")
+                     .arg(what)
+                     .arg(m_config.busyTimeoutMs),
+                 QCoreApplication::translate("Database", "the lock is held by another user"), DataError::Kind::Busy);
         }
         if (m_waitObserver.waiting && !m_waitObserver.waiting(int(waited.elapsed())))
             fail(what, {}, DataError::Kind::Stopped);

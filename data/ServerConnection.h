@@ -20,6 +20,7 @@ public:
     ~ServerConnection() override;
 
     QString location() const override;
+    void checkFile() const override {}
 
     void run(const QString& sql, const QVariant* values, qsizetype count, const RowHandler& row,
              QStringList* columns) override;

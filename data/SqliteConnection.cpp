@@ -4,6 +4,7 @@
 #include "DiskSpace.h"
 #include "SqliteStatements.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,9 +58,9 @@ SqliteConnection::SqliteConnection(const AliasConfig& config)
     int flags = SQLITE_OPEN_READWRITE;
     if (!file.exists()) {
         if (!m_config.createIfMissing)
-            fail(QStringLiteral("the database file does not exist"));
+            fail(QCoreApplication::translate("Database", "the database file does not exist"));
         if (!QDir().mkpath(file.absolutePath()))
-            fail(QStringLiteral("cannot create the folder \"%1\"").arg(file.absolutePath()));
+            fail(QCoreApplication::translate("Database", "cannot create the folder \"%1\"").arg(file.absolutePath()));
         flags |= SQLITE_OPEN_CREATE;
     }
     const int opened = sqlite3_open_v2(QFile::encodeName(m_config.path).constData(), &m_connection, flags, nullptr);
@@ -68,8 +69,9 @@ SqliteConnection::SqliteConnection(const AliasConfig& config)
             m_connection ? QString::fromUtf8(sqlite3_errmsg(m_connection)) : QString::fromUtf8(sqlite3_errstr(opened));
         sqlite3_close(m_connection);
         m_connection = nullptr;
-        fail(QStringLiteral("cannot open the database file"), reason, kindOf(opened));
+        fail(QCoreApplication::translate("Database", "cannot open the database file"), reason, kindOf(opened));
     }
+    m_file = FileIdentity::of(m_config.path);
     m_statements = std::make_unique<SqliteStatements>(m_connection);
     m_busyWait = std::make_unique<BusyWait>();
     m_busyWait->timeoutMs = m_config.busyTimeoutMs;
@@ -114,12 +116,26 @@ DataError::Kind SqliteConnection::kindOf(int code) const
     }
 }
 
+void SqliteConnection::checkFile() const
+{
+    // The connection holds the file it opened: one deleted or replaced under its path would be read and written
+    // unseen by anyone else.
+    if (FileIdentity::of(m_config.path) != m_file) {
+        fail(QCoreApplication::translate("Database", "the file was removed or replaced since it was opened"), {},
+             DataError::Kind::FileReplaced);
+    }
+}
+
 void SqliteConnection::run(const QString& sql, const QVariant* values, qsizetype count, const RowHandler& row,
                            QStringList* columns)
 {
     ++m_statementsRun;
+    // A transaction was checked at its beginning.
+    if (!m_inTransaction)
+        checkFile();
     if (m_busyWait->observing)
-        fail(QStringLiteral("the statement \"%1\" cannot run while another waits for a lock").arg(sql.simplified()));
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" cannot run while another waits for a lock")
+                 .arg(sql.simplified()));
     SqliteStatements::Failure failure;
     const bool ran = m_statements->run(
         sql, values, count,
@@ -133,8 +149,8 @@ void SqliteConnection::run(const QString& sql, const QVariant* values, qsizetype
     if (std::exchange(m_busyWait->waited, false) && m_waitObserver.ended)
         m_waitObserver.ended();
     if (!ran)
-        fail(QStringLiteral("the statement \"%1\" failed").arg(sql.simplified()), failure.message,
-             kindOf(failure.code));
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" failed").arg(sql.simplified()),
+             failure.message, kindOf(failure.code));
     if (columns && columns->isEmpty())
         *columns = m_statements->columnNames(sql);
 }
@@ -156,8 +172,8 @@ void SqliteConnection::prepare(const QString& sql)
 {
     SqliteStatements::Failure failure;
     if (!m_statements->prepare(sql, failure)) {
-        fail(QStringLiteral("the statement \"%1\" was rejected").arg(sql.simplified()), failure.message,
-             kindOf(failure.code));
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()),
+             failure.message, kindOf(failure.code));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineConnection.h"
+#include "FileIdentity.h"
 
 #include <memory>
 
@@ -19,6 +20,7 @@ public:
     ~SqliteConnection() override;
 
     QString location() const override { return m_config.path; }
+    void checkFile() const override;
 
     void run(const QString& sql, const QVariant* values, qsizetype count, const RowHandler& row,
              QStringList* columns) override;
@@ -65,6 +67,7 @@ private:
     QVariant singleValue(const QString& sql);
 
     sqlite3* m_connection = nullptr;
+    std::optional<FileIdentity> m_file; // the file opened, which its path may lead away from
     std::unique_ptr<SqliteStatements> m_statements;
     std::unique_ptr<BusyWait> m_busyWait;
     WaitObserver m_waitObserver;

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DateText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -43,19 +44,21 @@ Table::Table(Database& database, const QString& fileName, QString orderField, QO
 
 void Table::fail(const QString& what) const
 {
-    throw DataError(QStringLiteral("Table \"%1\" in \"%2\": %3").arg(m_tableName, m_database.alias(), what));
+    throw DataError(
+        QCoreApplication::translate("Table", "Table \"%1\" in \"%2\": %3").arg(m_tableName, m_database.alias(), what));
 }
 
 void Table::requireOpen(const QString& operation) const
 {
     if (!m_open)
-        fail(QStringLiteral("cannot %1, the table is not open").arg(operation));
+        fail(QCoreApplication::translate("Table", "cannot %1, the table is not open").arg(operation));
 }
 
 void Table::open()
 {
     if (m_open)
         return;
+    m_database.checkFile();
     m_database.columns(m_tableName);
     m_open = true;
     m_loaded = false;
@@ -168,14 +171,14 @@ Table::Page Table::fetchPage(int limit)
 
 void Table::first()
 {
-    requireOpen(QStringLiteral("go to the first row"));
+    requireOpen(QCoreApplication::translate("Table", "go to the first row"));
     m_loaded = false;
     m_position = 0;
 }
 
 bool Table::atEnd()
 {
-    requireOpen(QStringLiteral("read"));
+    requireOpen(QCoreApplication::translate("Table", "read"));
     if (!m_loaded) {
         m_page = fetchPage(kCursorPageRows);
         m_position = 0;
@@ -399,7 +402,8 @@ void Table::updateRow(qint64 key, const QList<FieldValue>& values)
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                             .arg(quotedName(), assignments.join(QStringLiteral(", ")), m_database.rowKey(m_tableName));
     if (m_database.execute(sql, bound) == 0)
-        fail(QStringLiteral("the row being stored no longer exists; another user may have deleted it"));
+        fail(QCoreApplication::translate("Table",
+                                         "the row being stored no longer exists; another user may have deleted it"));
 }
 
 void Table::deleteRow(qint64 key)

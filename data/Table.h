@@ -26,7 +26,8 @@ public:
     const QString& tableName() const { return m_tableName; }
     Database& database() const { return m_database; }
 
-    // Opening an open table and closing a closed one do nothing. open() fails when the table does not exist.
+    // Opening an open table and closing a closed one do nothing. open() fails when the table does not exist, or its
+    // database's file was removed or replaced since it was opened.
     void open();
     void close();
     bool isOpen() const { return m_open; }

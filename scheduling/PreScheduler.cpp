@@ -164,6 +164,10 @@ QString preScheduleState(Table& preSchedule, bool keptThisRun, int previousRows)
         return QCoreApplication::translate("PreScheduler",
                                            "Pre-scheduling failed, and what the pre-schedule holds cannot be read.");
     }
+    if (rows == 0) {
+        return QCoreApplication::translate("PreScheduler", "Pre-scheduling failed, and the pre-schedule is empty: "
+                                                           "it holds no rows.");
+    }
     if (keptThisRun && rows == 1) {
         return QCoreApplication::translate("PreScheduler", "Pre-scheduling stopped part-way: the pre-schedule now "
                                                            "holds the 1 row written before the failure, and saving "
@@ -222,6 +226,8 @@ PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, con
 {
     const QDate start = DateText::parse(startText);
     const QDate end = DateText::parse(endText);
+    // A shared file removed or replaced since the window opened it stops the run before the pre-schedule is emptied.
+    data.standard1.checkFile();
 
     Table& preSchedule = data.Table5;
     int previousRows = 0;

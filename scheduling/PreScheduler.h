@@ -45,7 +45,8 @@ struct PreScheduleOutcome
 // read as one snapshot.
 // Afterwards, failed or not, the pre-schedule view shows what the pre-schedule holds.
 //
-// Throws DataError: before anything is touched when a date text is not a date; otherwise where the failure
+// Throws DataError: before anything is touched when a date text is not a date or the shared database's file was
+// removed or replaced since it was opened; otherwise where the failure
 // happened, keeping the rows written before it, and saying what the pre-schedule holds now.
 PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, const QString& startText,
                                const QString& endText, const PreScheduleProgress& progress = {});

@@ -34,7 +34,8 @@ int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progr
         done += int(batch.size() / dailyFields.size());
         batch.clear();
         if (progress && !progress(done, total))
-            throw DataError(QStringLiteral("Saving was stopped by the planner"), {}, DataError::Kind::Stopped);
+            throw DataError(QCoreApplication::translate("ScheduleSaving", "Saving was stopped by the planner"), {},
+                            DataError::Kind::Stopped);
     };
     const QStringList sourceFields = SchemaCatalog::entryOf(SchemaCatalog::kPreSchedule).list();
     QList<int> fields;

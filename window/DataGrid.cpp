@@ -55,7 +55,7 @@ void DataGrid::bind(DataSource& source, bool editable)
                                    QAbstractItemView::EditKeyPressed
                              : QAbstractItemView::NoEditTriggers);
     connect(&source, &DataSource::errorOccurred, this,
-            [this](const QString& message) { Dialogs::showError(this, message); });
+            [this](const DataError& error) { Dialogs::showError(this, error); });
 }
 
 bool DataGrid::mayLeaveRow(int row, int nextRow)
@@ -73,6 +73,31 @@ bool DataGrid::mayLeaveRow(int row, int nextRow)
         }
     });
     return stored;
+}
+
+bool DataGrid::mayClose()
+{
+    if (!m_source)
+        return true;
+    // What is typed into a cell's editor reaches the row first, as Enter would hand it over.
+    if (QWidget* editor = viewport()->focusWidget(); state() == QAbstractItemView::EditingState && editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    if (!m_source->isEditing() || !m_source->isModified())
+        return true;
+    const QString question = tr("A row of the daily schedule was changed and is not stored yet. Store it before the "
+                                "window closes? Discard drops the change; Cancel keeps the window open.");
+    switch (Dialogs::askToStore(window(), question)) {
+    case Dialogs::StoreChoice::Store:
+        return mayLeaveRow(m_source->editRow(), -1);
+    case Dialogs::StoreChoice::Discard:
+        m_source->cancel();
+        return true;
+    case Dialogs::StoreChoice::KeepOpen:
+        return false;
+    }
+    return false;
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event)

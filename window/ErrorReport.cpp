@@ -26,6 +26,9 @@ QString causeSentence(DataError::Kind kind)
         return ErrorReport::tr("Another user's change got in the way; please try again.");
     case DataError::Kind::Stopped:
         return ErrorReport::tr("The work was stopped as you asked.");
+    case DataError::Kind::FileReplaced:
+        return ErrorReport::tr("A database file was removed or replaced while the window was open, so the window "
+                               "no longer reaches the file now in its place; close the window and start it again.");
     case DataError::Kind::General:
         break;
     }
@@ -45,13 +48,22 @@ QString ErrorReport::sentencesFor(const DataError& error, const QString& fallbac
     return sentences.join(u'\n');
 }
 
-ErrorReport::ErrorReport(QWidget* parent, const QString& sentences, const QString& detail)
+QString ErrorReport::detailOf(const DataError& error)
+{
+    if (error.engineText().isEmpty())
+        return error.failure();
+    return error.failure() + u'\n' + tr("The engine's own words: %1").arg(error.engineText());
+}
+
+ErrorReport::ErrorReport(QWidget* parent, const QString& sentences, const QString& detail, Severity severity)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("檢查預定排程"));
     auto* icon = new QLabel(this);
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(size, size));
+    const auto standardIcon =
+        severity == Severity::Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
+    icon->setPixmap(style()->standardIcon(standardIcon, nullptr, this).pixmap(size, size));
     auto* text = new QLabel(sentences, this);
     text->setObjectName(QStringLiteral("sentences"));
     text->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "GridActions.h"
 
+#include "CommandReport.h"
 #include "DailyFilter.h"
 #include "DataGrid.h"
 #include "DataSource.h"
@@ -8,6 +9,7 @@
 #include "GridPrinter.h"
 #include "LongWorkProgress.h"
 #include "OutputDialogs.h"
+#include "OutputFileName.h"
 #include "ViewExport.h"
 
 #include <QAction>
@@ -15,20 +17,21 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
-void GridActions::attachToPreSchedule(DataGrid* grid)
+void GridActions::attachToPreSchedule(DataGrid* grid, Say say)
 {
-    new GridActions(grid, nullptr);
+    new GridActions(grid, nullptr, std::move(say));
 }
 
-void GridActions::attachToDailySchedule(DataGrid* grid, Table& results)
+void GridActions::attachToDailySchedule(DataGrid* grid, Table& results, Say say)
 {
-    new GridActions(grid, &results);
+    new GridActions(grid, &results, std::move(say));
 }
 
-GridActions::GridActions(DataGrid* grid, Table* results)
+GridActions::GridActions(DataGrid* grid, Table* results, Say say)
     : QObject(grid)
     , m_grid(grid)
     , m_results(results)
+    , m_say(std::move(say))
 {
     const auto add = [&](const QString& text, const QKeySequence& shortcut, void (GridActions::*command)()) {
         auto* action = new QAction(text, grid);
@@ -111,8 +114,7 @@ void GridActions::exportCsv()
 {
     Dialogs::reportingErrors(m_grid, [this] {
         settleEdit();
-        QString name = title(0).first();
-        name.replace(u'/', u'-');
+        const QString name = outputFileName(title(0).first());
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString path = OutputDialogs::chooseExportFile(m_grid, QStringLiteral("匯出 CSV"),
                                                              QDir(folder).filePath(name + QStringLiteral(".csv")));
@@ -121,9 +123,12 @@ void GridActions::exportCsv()
         ViewReader rows(*m_grid->dataSource(), m_results);
         LongWorkProgress progress(m_grid->window(), tr("Exporting…"));
         try {
-            if (!ViewExport::writeCsvFile(rows, path,
-                                          [&](int done, int total) { return progress.update(done, total); }))
+            const std::optional<qint64> written =
+                ViewExport::writeCsvFile(rows, path, [&](int done, int total) { return progress.update(done, total); });
+            if (!written)
                 Dialogs::showNotice(m_grid, tr("The export was stopped; no file was written."));
+            else
+                m_say(CommandReport::exported(*written, QDir::toNativeSeparators(path)));
         } catch (const DataError& error) {
             throw DataError(tr("The view was not exported; the file was not written or changed."), error);
         }

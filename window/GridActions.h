@@ -1,25 +1,29 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 class DataGrid;
 class Table;
 
 // The print and export commands of a grid: "列印…" and "匯出 CSV…" in its context menu, and Ctrl+P and Ctrl+E
-// while the grid has the focus. Failures go to the error report; no exception leaves a command.
+// while the grid has the focus. Failures go to the error report; no exception leaves a command. What an export
+// wrote is told to the window's status text.
 class GridActions : public QObject
 {
     Q_OBJECT
 
 public:
+    using Say = std::function<void(const QString& text)>;
+
     // The pre-schedule: printed under its title and row count, its rows in blue as its grid shows them.
-    static void attachToPreSchedule(DataGrid* grid);
+    static void attachToPreSchedule(DataGrid* grid, Say say);
     // The daily view: printed under its date range and selection, its rows coloured by the results as on screen;
     // exported with a column saying which are done.
-    static void attachToDailySchedule(DataGrid* grid, Table& results);
+    static void attachToDailySchedule(DataGrid* grid, Table& results, Say say);
 
 private:
-    GridActions(DataGrid* grid, Table* results);
+    GridActions(DataGrid* grid, Table* results, Say say);
 
     void print();
     void exportCsv();
@@ -30,4 +34,5 @@ private:
 
     DataGrid* m_grid;
     Table* m_results;
+    Say m_say;
 };

@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 #include "Fonts.h"
+#include "OutputFileName.h"
 #include "RowColours.h"
 
 #include <QPaintEngine>
@@ -99,7 +100,8 @@ void GridPrinter::setUp(QPrinter& printer, const QString& name)
 {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                       QPageLayout::Millimeter));
-    printer.setDocName(name);
+    // The print dialog proposes the document's name for a PDF file.
+    printer.setDocName(outputFileName(name));
 }
 
 bool GridPrinter::print(QPrinter& printer, const ViewProgress& progress)

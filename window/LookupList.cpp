@@ -2,6 +2,8 @@
 
 #include "LookupSource.h"
 
+#include <QKeyEvent>
+
 LookupList::LookupList(QWidget* parent)
     : QComboBox(parent)
 {
@@ -23,4 +25,15 @@ void LookupList::bind(LookupSource& source)
 void LookupList::restorePick()
 {
     setCurrentIndex(m_picked.isEmpty() ? -1 : findText(m_picked, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void LookupList::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        m_picked.clear();
+        restorePick();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }

@@ -1,16 +1,73 @@
 #include "PlannerApplication.h"
 
+#include "DemoSet.h"
 #include "Dialogs.h"
+#include "FirstStart.h"
+#include "LocalDatabaseGuard.h"
 #include "TForm1.h"
 
 #include <QApplication>
 #include <QScreen>
 
+namespace {
+
+// What to start on: the configuration in force, or, with nothing configured, what the planner chooses. Nothing
+// when the planner chooses to quit.
+std::optional<DatabaseAliases> databasesToStartOn()
+{
+    if (!FirstStart::isNeeded())
+        return AliasResolver::resolve();
+    for (;;) {
+        try {
+            switch (Dialogs::askFirstStart(AliasResolver::configurationFile(), AliasResolver::defaultDataFolder())) {
+            case Dialogs::FirstStartChoice::Demo:
+                return AliasResolver::fromFile(DemoSet::create(FirstStart::demoFolder()));
+            case Dialogs::FirstStartChoice::ConfigurationFile:
+                if (const QString chosen = Dialogs::chooseConfigurationFile(); !chosen.isEmpty())
+                    return FirstStart::adoptConfiguration(chosen);
+                break;
+            case Dialogs::FirstStartChoice::EmptyDatabases:
+                return FirstStart::createEmptyDatabases();
+            case Dialogs::FirstStartChoice::Quit:
+                return std::nullopt;
+            }
+        } catch (const DataError& error) {
+            // The choice failed; the planner chooses again.
+            Dialogs::showError(nullptr, error);
+        }
+    }
+}
+
+std::unique_ptr<TForm1> openWindow(const DatabaseAliases& databases)
+{
+    try {
+        return std::make_unique<TForm1>(databases);
+    } catch (const LockedOnAnotherComputer& lock) {
+        const QString question =
+            lock.outcome() + QStringLiteral("\n\n") +
+            QCoreApplication::translate("PlannerApplication",
+                                        "If that window no longer runs (its computer was switched off or crashed), "
+                                        "this window can take the lock over. Do so only when you are sure: two "
+                                        "windows on one local database delete each other's pre-schedule.\n\n"
+                                        "Is the window on %1 closed, and shall this window take the lock over?")
+                .arg(lock.host());
+        if (!Dialogs::confirm(nullptr, question))
+            throw;
+        LocalDatabaseGuard::takeOver(lock);
+        return std::make_unique<TForm1>(databases);
+    }
+}
+
+} // namespace
+
 int runPlanner()
 {
     std::unique_ptr<TForm1> form;
     try {
-        form = std::make_unique<TForm1>(AliasResolver::resolve());
+        const std::optional<DatabaseAliases> databases = databasesToStartOn();
+        if (!databases)
+            return 0;
+        form = openWindow(*databases);
     } catch (const DataError& error) {
         Dialogs::showStartupError(error);
         return 1;

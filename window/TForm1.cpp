@@ -1,7 +1,9 @@
 #include "TForm1.h"
 
 #include "Clock.h"
+#include "CommandReport.h"
 #include "DailyFilter.h"
+#include "DailyRowCheck.h"
 #include "DataGrid.h"
 #include "DataModule.h"
 #include "DateText.h"
@@ -9,6 +11,7 @@
 #include "Fonts.h"
 #include "GridActions.h"
 #include "GridCellDelegate.h"
+#include "ListCompletion.h"
 #include "LongWorkProgress.h"
 #include "LookupList.h"
 #include "MonthCalendar.h"
@@ -78,7 +81,9 @@ TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    m_data = std::make_unique<DataModule>(aliases);
+    // Every start-up check comes before anything is set up, so that a refused start leaves every file as it was.
+    m_data = std::make_unique<DataModule>(aliases, Database::SetUp::Later);
+    DailyRowCheck::guard(*m_data);
     auto* waitIndicator = new WaitIndicator(this);
     m_data->standard1.setWaitObserver(waitIndicator->observer());
     m_data->localDb.setWaitObserver(waitIndicator->observer());
@@ -94,9 +99,12 @@ TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
 
     // The daily view is read once, with the filter the activation puts on it.
     m_data->DataSource6.setHeldBack(true);
+    // The shared database is set up first: a configured one is not changed, the embedded default gets its tables.
+    m_data->standard1.setUp();
     m_data->Table3.open();
-    m_data->Table5.open();
     m_data->Table6.open();
+    m_data->localDb.setUp();
+    m_data->Table5.open();
     DBGrid1->setFocus();
 }
 
@@ -163,6 +171,8 @@ void TForm1::createControls()
     MonthCalendar2 = calendar("MonthCalendar2");
     Button5 = button("Button5", QRect(440, 72, 75, 33), QStringLiteral("日程查詢"), true);
     DBGrid2 = place(new DataGrid(this), "DBGrid2", QRect(328, 112, 305, 353));
+    // The strip below the grids, free of every other control, in the window's own font.
+    StatusText = place(new QLabel(this), "StatusText", QRect(8, 466, 625, 17));
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -177,10 +187,10 @@ void TForm1::bindGrids()
 {
     const QFont titleFont = Fonts::sans();
     const auto setUp = [&](DataGrid* grid, DataSource& source, const QList<DataSource::Column>& columns, bool editable,
-                           GridCellDelegate::FontColour fontColour) {
+                           GridCellDelegate* delegate) {
         source.setColumns(columns);
         grid->bind(source, editable);
-        grid->setItemDelegate(new GridCellDelegate(grid, std::move(fontColour)));
+        grid->setItemDelegate(delegate);
         grid->horizontalHeader()->setFont(titleFont);
         // Titles keep the window's text colour even where the grid's own text is blue.
         QPalette titles = grid->horizontalHeader()->palette();
@@ -203,13 +213,15 @@ void TForm1::bindGrids()
     };
     DBGrid1->setFont(Fonts::sans());
     paintText(DBGrid1, Fonts::kBlue);
-    setUp(DBGrid1, m_data->DataSource5, entryColumns(SchemaCatalog::kPreSchedule), false, {});
+    setUp(DBGrid1, m_data->DataSource5, entryColumns(SchemaCatalog::kPreSchedule), false,
+          new GridCellDelegate(DBGrid1));
     const int preScheduleWidths[] = {65, 70, 68, 65};
     for (int column = 0; column < 4; ++column)
         DBGrid1->setColumnWidth(column, preScheduleWidths[column]);
 
     setUp(DBGrid2, m_data->DataSource6, entryColumns(SchemaCatalog::kDaily), true,
-          [this](const QModelIndex& cell) { return DBGrid2DrawColumnCell(cell); });
+          new ListCompletion(DBGrid2, [this](const QModelIndex& cell) { return DBGrid2DrawColumnCell(cell); },
+                             {{0, &m_data->DataSource1}, {1, &m_data->DataSource2}, {2, &m_data->DataSource4}}));
     const int dailyWidths[] = {63, 68, 72};
     for (int column = 0; column < 3; ++column)
         DBGrid2->setColumnWidth(column, dailyWidths[column]);
@@ -222,8 +234,11 @@ void TForm1::bindGrids()
         [this] { return QStringList{m_recordedResults->doneExpression(m_data->Table6)}; });
     connect(&m_data->DataSource6, &QAbstractItemModel::modelReset, this, [this] { m_recordedResults->forget(); });
 
-    GridActions::attachToPreSchedule(DBGrid1);
-    GridActions::attachToDailySchedule(DBGrid2, m_data->Table3);
+    const auto say = [this](const QString& text) {
+        this->say(text);
+    };
+    GridActions::attachToPreSchedule(DBGrid1, say);
+    GridActions::attachToDailySchedule(DBGrid2, m_data->Table3, say);
 }
 
 void TForm1::arrangeTabOrder()
@@ -258,6 +273,10 @@ bool TForm1::event(QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!DBGrid2->mayClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -285,7 +304,6 @@ void TForm1::FormActivate()
 
 void TForm1::FormClose()
 {
-    // Closing the daily table drops a row left in edit, without a question.
     Dialogs::reportingErrors(this, [this] {
         for (Table* table : windowTables())
             table->close();
@@ -294,6 +312,7 @@ void TForm1::FormClose()
 
 void TForm1::Button1Click()
 {
+    say({});
     Dialogs::reportingErrors(this, [this] {
         LongWorkProgress progress(this, tr("Pre-scheduling…"));
         const PreScheduleOutcome outcome =
@@ -317,15 +336,23 @@ void TForm1::Button1Click()
                                           .arg(outcome.done)
                                           .arg(outcome.responsibilities)
                                           .arg(outcome.rowsWritten));
+            return;
         }
+        say(CommandReport::preScheduled(outcome.rowsWritten, Edit1->text(), Edit2->text()));
     });
 }
 
 void TForm1::Button2Click()
 {
+    say({});
     Dialogs::reportingErrors(this, [this] {
         LongWorkProgress progress(this, tr("Saving…"));
-        savePreSchedule(*m_data, [&progress](int done, int total) { return progress.update(done, total); });
+        int read = 0;
+        const int appended = savePreSchedule(*m_data, [&](int done, int total) {
+            read = done;
+            return progress.update(done, total);
+        });
+        say(CommandReport::saved(read, appended));
     });
 }
 
@@ -341,7 +368,11 @@ void TForm1::Button4Click()
 
 void TForm1::Button5Click()
 {
-    Dialogs::reportingErrors(this, [this] { applyDailyFilter(); });
+    say({});
+    Dialogs::reportingErrors(this, [this] {
+        applyDailyFilter();
+        say(CommandReport::queried(m_data->DataSource6.rowCount(), Edit1->text(), Edit2->text()));
+    });
 }
 
 void TForm1::MonthCalendar1DblClick()
@@ -359,6 +390,13 @@ void TForm1::MonthCalendar2DblClick()
 void TForm1::applyDailyFilter()
 {
     ::applyDailyFilter(*m_data, selection(), Edit1->text(), Edit2->text());
+}
+
+void TForm1::say(const QString& text)
+{
+    // A long text (an export's path) is shortened in its middle; the whole stays in the tooltip.
+    StatusText->setText(StatusText->fontMetrics().elidedText(text, Qt::ElideMiddle, StatusText->width()));
+    StatusText->setToolTip(text);
 }
 
 std::optional<QColor> TForm1::DBGrid2DrawColumnCell(const QModelIndex& cell)

@@ -25,7 +25,7 @@ class TForm1 : public QWidget
 
 public:
     // Creates the controls and data components and opens the results, pre-schedule and daily tables.
-    // Throws DataError when a database or one of those tables cannot be opened.
+    // Throws DataError when a database or one of those tables cannot be opened, having changed no file.
     explicit TForm1(const DatabaseAliases& aliases, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -59,6 +59,8 @@ private:
     void MonthCalendar1DblClick();
     void MonthCalendar2DblClick();
     void applyDailyFilter();
+    // Says in the strip below the grids what a command did.
+    void say(const QString& text);
 
     std::unique_ptr<DataModule> m_data;
     std::unique_ptr<RecordedResults> m_recordedResults;
@@ -84,4 +86,5 @@ private:
     QLineEdit* Edit2 = nullptr;
     MonthCalendar* MonthCalendar1 = nullptr;
     MonthCalendar* MonthCalendar2 = nullptr;
+    QLabel* StatusText = nullptr;
 };

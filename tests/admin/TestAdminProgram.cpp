@@ -1,5 +1,7 @@
 #include "AdminTests.h"
+#include "Clock.h"
 #include "CsvImport.h"
+#include "DemoSet.h"
 #include "SchemaCatalog.h"
 #include "TestDatabases.h"
 
@@ -10,6 +12,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
@@ -329,6 +332,43 @@ private slots:
                  "the import's memory grew with the file");
         const auto count = db.shared().select("SELECT COUNT(*) FROM Check_Results", {});
         QCOMPARE(count.rows.at(0).at(0).toInt(), kRows);
+    }
+
+    // The demo set, as ./scripts/run and the window's first start make it: the demo's tables with their dates moved
+    // from the day the files were written for (2025-01-15) to today, made once and then kept as it is; the program
+    // prints its configuration file.
+    void theDemoIsMadeOnceWithItsDatesMovedToToday()
+    {
+        SKIP_ON_POSTGRESQL("the demo is two SQLite files");
+        TestDatabases db;
+        Clock::setToday(QDate(2025, 1, 25));
+        const auto realToday = qScopeGuard([] { Clock::setToday(std::nullopt); });
+        const QString folder = db.folder() + "/demo";
+        const QString configuration = DemoSet::create(folder);
+        QCOMPARE(configuration, folder + "/databases.ini");
+        {
+            Database shared(AliasResolver::fromFile(configuration).standard1);
+            QFile members(demoFile("Check_Member"));
+            QVERIFY(members.open(QIODevice::ReadOnly));
+            const int lines = int(members.readAll().trimmed().split('\n').size());
+            QCOMPARE(shared.select("SELECT count(*) FROM Check_Member", {}).rows.first().first().toInt(), lines - 1);
+            const auto daily = shared.select("SELECT Daily_MEMBER, Daily_DATE FROM Check_Daily ORDER BY rowid", {});
+            QCOMPARE(daily.rows.first().at(0).toString(), QString("張志明"));
+            QCOMPARE(daily.rows.first().at(1).toString(), QString("2025/01/20")); // 2025/01/10 in the file
+            const auto first = shared.select("SELECT min(Results_DATE) FROM Check_Results", {});
+            QCOMPARE(first.rows.first().first().toString(), QString("2024-10-26")); // 2024-10-16 in the file
+        }
+        QVERIFY(QFile::remove(folder + "/Local_DB.db"));
+        QCOMPARE(DemoSet::create(folder), configuration);
+        QVERIFY(!QFile::exists(folder + "/Local_DB.db")); // kept as it was, not made again
+
+        const QString another = db.folder() + "/another demo";
+        const ProgramRun run = runProgram({"demo", another});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, another + "/databases.ini\n");
+        QVERIFY(QFile::exists(another + "/standard1.db"));
+        QVERIFY(QFile::exists(another + "/Local_DB.db"));
+        QCOMPARE(QDir(db.folder()).entryList({"inspection-planner-demo.*"}, QDir::AllEntries), QStringList());
     }
 };
 

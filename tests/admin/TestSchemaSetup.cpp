@@ -5,8 +5,8 @@
 #include "PreScheduler.h"
 #include "RecordedResults.h"
 #include "ScheduleSaving.h"
-#include "SchemaSetup.h"
 #include "SchemaCatalog.h"
+#include "SchemaSetup.h"
 #include "TestDatabases.h"
 
 #include <QFile>

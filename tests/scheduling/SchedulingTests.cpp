@@ -15,7 +15,8 @@ int main(int argc, char** argv)
     const auto equivalence = createEquivalenceTests();
     const auto reliability = createReliabilityTests();
     const auto viewExport = createViewExportTests();
-    return runTestObjects(
-        argc, argv,
-        {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get(), reliability.get(), viewExport.get()});
+    const auto rowCheck = createDailyRowCheckTests();
+    return runTestObjects(argc, argv,
+                          {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get(), reliability.get(),
+                           viewExport.get(), rowCheck.get()});
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <memory>
 
+std::unique_ptr<QObject> createDailyRowCheckTests();
 std::unique_ptr<QObject> createDailyViewTests();
 std::unique_ptr<QObject> createPreSchedulerTests();
 std::unique_ptr<QObject> createReliabilityTests();

@@ -161,8 +161,8 @@ void writeRow(Database& database, const ReadTable& table, const QVariantList& ro
 // Reads every row of a source as the window's grids and lists do, gathering what they report.
 QStringList shownRows(DataSource& source, QStringList& errors)
 {
-    const QMetaObject::Connection reported =
-        QObject::connect(&source, &DataSource::errorOccurred, [&errors](const QString& message) { errors << message; });
+    const QMetaObject::Connection reported = QObject::connect(
+        &source, &DataSource::errorOccurred, [&errors](const DataError& error) { errors << error.message(); });
     const QStringList rows = modelRows(source);
     QObject::disconnect(reported);
     return rows;

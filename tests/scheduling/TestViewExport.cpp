@@ -3,6 +3,7 @@
 #include "DateOrderedView.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
+#include "OutputFileName.h"
 #include "PrintPages.h"
 #include "SchedulingTests.h"
 #include "SmallDisk.h"
@@ -322,6 +323,28 @@ private slots:
         }
         QCOMPARE(rowsPrinted, kRows);
         QVERIFY2(mostHeld <= DataSource::kMaxHeldRows, qPrintable(QString::number(mostHeld)));
+    }
+
+    // The name proposed for a printout or an export is one that Windows, macOS and Linux all take.
+    void anOutputFileNameIsValidEverywhere_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a range of date texts") << "檢查日程 2026/11/16 – 2027/01/14"
+                                               << "檢查日程 2026-11-16 – 2027-01-14";
+        QTest::newRow("characters Windows reserves") << "a\\b:c*d?e\"f<g>h|i"
+                                                     << "a-b-c-d-e-f-g-h-i";
+        QTest::newRow("a control character") << QString("a\tb") << "a-b";
+        QTest::newRow("a trailing dot and space") << "檢查預定排程. "
+                                                  << "檢查預定排程";
+        QTest::newRow("nothing to change") << "檢查預定排程"
+                                           << "檢查預定排程";
+    }
+    void anOutputFileNameIsValidEverywhere()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, name);
+        QCOMPARE(outputFileName(title), name);
     }
 };
 

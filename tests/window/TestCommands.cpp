@@ -1,6 +1,5 @@
 #include "DataModule.h"
 #include "LongWorkProgress.h"
-#include "Translations.h"
 #include "WaitIndicator.h"
 #include "WindowFixture.h"
 #include "WindowTests.h"
@@ -9,12 +8,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 
 class TestCommands : public QObject
 {
@@ -23,6 +23,15 @@ class TestCommands : public QObject
     std::unique_ptr<WindowFixture> m_fixture;
 
     void click(const char* button) { QTest::mouseClick(m_fixture->find<QPushButton>(button), Qt::LeftButton); }
+
+    // What the strip below the grids says, checked to be shown whole.
+    QString statusText()
+    {
+        auto* status = m_fixture->find<QLabel>("StatusText");
+        if (status->text() != status->toolTip())
+            qWarning("the status text is shortened: %s", qPrintable(status->text()));
+        return status->text() == status->toolTip() ? status->text() : QString("(shortened) ") + status->toolTip();
+    }
 
 private slots:
     // Today is 2011/04/28, so the range is 2011/04/28 to 2011/05/28.
@@ -143,7 +152,7 @@ private slots:
         click("Button1");
         other.execute("COMMIT");
         QCOMPARE(m_fixture->errors.size(), 1);
-        QVERIFY2(m_fixture->errors.first().contains("now holds the 0 rows written before the failure"),
+        QVERIFY2(m_fixture->errors.first().contains("Pre-scheduling failed, and the pre-schedule is empty"),
                  qPrintable(m_fixture->errors.first()));
         QCOMPARE(m_fixture->gridRows("DBGrid1"), m_fixture->db.scheduleRows());
         click("Button2");
@@ -195,10 +204,12 @@ private slots:
         QVERIFY(!m_fixture->window().findChild<QDialog*>("waitIndicator"));
         QVERIFY(!QApplication::overrideCursor());
         if (stop) {
-            QCOMPARE(m_fixture->errors.size(), 1);
-            QVERIFY2(m_fixture->errors.first().contains("The work was stopped as you asked.") &&
-                         m_fixture->errors.first().contains("Nothing was saved"),
-                     qPrintable(m_fixture->errors.first()));
+            // What the planner asked for is no error: it is reported as information.
+            QVERIFY(m_fixture->errors.isEmpty());
+            QCOMPARE(m_fixture->notices.size(), 1);
+            QVERIFY2(m_fixture->notices.first().contains("The work was stopped as you asked.") &&
+                         m_fixture->notices.first().contains("Nothing was saved"),
+                     qPrintable(m_fixture->notices.first()));
             QCOMPARE(m_fixture->db.scheduleRows(), planned);
             QCOMPARE(m_fixture->db.dailyRows(), QStringList());
         } else {
@@ -211,9 +222,7 @@ private slots:
     void aLockedSaveIsReportedInTheWindowsLanguage()
     {
         SKIP_ON_POSTGRESQL("the detail checked is SQLite's");
-        Translations::install(QLocale(QStringLiteral("zh_TW")), Translations::folders(PLANNER_BINARY_FOLDER));
-        const auto untranslate = qScopeGuard(
-            [] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)); });
+        const TraditionalChinese chinese;
         m_fixture->busyTimeoutMs = 200;
         QVERIFY(m_fixture->showAndActivate());
         click("Button1");
@@ -228,6 +237,130 @@ private slots:
               QString("沒有任何資料存入日程表，預排表維持原狀。"), QString("\"standard1\""),
               m_fixture->db.folder() + "/standard1.db", QString("BEGIN IMMEDIATE"), QString("database is locked")})
             QVERIFY2(report.contains(part), qPrintable(report));
+        // The detail: our own words translated, each sentence on a line of its own, the engine's words as they are
+        // after a label.
+        const QStringList lines = report.split(u'\n');
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(2), QString("資料庫 \"standard1\"（%1）：陳述式 \"BEGIN IMMEDIATE\" 執行失敗")
+                                  .arg(m_fixture->db.folder() + "/standard1.db"));
+        QCOMPARE(lines.at(3), QString("資料庫引擎的原文：database is locked"));
+    }
+
+    // Delete or Backspace on a selector empties it, and the commands take every member, equipment or kind again.
+    void deleteOrBackspaceEmptiesASelector_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace);
+    }
+    void deleteOrBackspaceEmptiesASelector()
+    {
+        QFETCH(int, key);
+        QVERIFY(m_fixture->showAndActivate());
+        auto* members = m_fixture->find<QComboBox>("DBLookupComboBox1");
+        members->setFocus();
+        QTest::keyClicks(members, "m2");
+        click("Button1");
+        QCOMPARE(m_fixture->gridRows("DBGrid1").size(), 2);
+
+        members->setFocus();
+        QTest::keyClick(members, Qt::Key(key));
+        QCOMPARE(members->currentIndex(), -1);
+        QCOMPARE(members->currentText(), QString());
+        DataModule& data = m_fixture->window().data();
+        data.Table1.close();
+        data.Table1.open();
+        QCOMPARE(members->currentText(), QString());
+        click("Button1");
+        QCOMPARE(m_fixture->gridRows("DBGrid1").size(), 7);
+        // The list itself is unchanged: a value can be picked again.
+        QTest::qWait(QApplication::keyboardInputInterval() + 100); // a new search, not "m2" going on
+        QTest::keyClicks(members, "m3");
+        QCOMPARE(members->currentText(), QString("m3"));
+    }
+
+    // Each command says what it did in the strip below the grids, with no box to close; the whole text fits.
+    void eachCommandSaysWhatItDid()
+    {
+        m_fixture->db.addDaily("m1", "E1", "W", "2011/05/02"); // saved before
+        QVERIFY(m_fixture->showAndActivate());
+        QCOMPARE(statusText(), QString());
+        click("Button1");
+        QCOMPARE(statusText(), QString("預排: 7 rows written to the pre-schedule, from 2011/04/28 to 2011/05/28."));
+        click("Button2");
+        QCOMPARE(statusText(), QString("儲存: 6 rows added to the daily schedule, 1 row already in it."));
+        click("Button5");
+        QCOMPARE(statusText(), QString("日程查詢: 7 rows from 2011/04/28 to 2011/05/28."));
+        click("Button2");
+        QCOMPARE(statusText(), QString("儲存: the pre-schedule was empty; nothing was added."));
+        m_fixture->db.shared().execute("DELETE FROM Check_Response");
+        click("Button1");
+        QCOMPARE(statusText(),
+                 QString("預排: nothing falls due from 2011/04/28 to 2011/05/28; the pre-schedule is empty."));
+        QVERIFY(m_fixture->errors.isEmpty());
+        QVERIFY(m_fixture->notices.isEmpty());
+        // A failed command leaves no word of an earlier one.
+        m_fixture->db.shared().execute("DROP TABLE Check_Response");
+        click("Button1");
+        QCOMPARE(m_fixture->errors.size(), 1);
+        QCOMPARE(statusText(), QString());
+    }
+
+    // Both commands on a start date after the end date do as always (nothing due, nothing shown) and say why.
+    void aStartDateAfterTheEndDateIsSaidSo()
+    {
+        m_fixture->db.addDaily("m1", "E1", "W", "2011/05/02");
+        QVERIFY(m_fixture->showAndActivate());
+        m_fixture->find<QLineEdit>("Edit1")->setText("2011/05/28");
+        m_fixture->find<QLineEdit>("Edit2")->setText("2011/04/28");
+        const QString reversed =
+            "the start date 2011/05/28 is after the end date 2011/04/28, so the range holds no day.";
+        click("Button1");
+        QCOMPARE(statusText(), "預排: " + reversed);
+        QCOMPARE(m_fixture->gridRows("DBGrid1"), QStringList());
+        click("Button5");
+        QCOMPARE(statusText(), "日程查詢: " + reversed);
+        QCOMPARE(m_fixture->gridRows("DBGrid2"), QStringList());
+        QVERIFY(m_fixture->errors.isEmpty());
+    }
+
+    // The shared file deleted or replaced under the open window (a restore from backup, a copy over it): every
+    // command says so, and none reads or writes the copy the window still holds.
+    void aSharedFileRemovedOrReplacedIsSaidSo_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("button");
+        for (const bool replaced : {false, true}) {
+            for (const char* button : {"Button1", "Button2", "Button5"}) {
+                QTest::addRow("%s, %s", replaced ? "replaced" : "removed", button) << replaced << button;
+            }
+        }
+    }
+    void aSharedFileRemovedOrReplacedIsSaidSo()
+    {
+        SKIP_ON_POSTGRESQL("only a SQLite database is a file");
+        QFETCH(bool, replaced);
+        QFETCH(QString, button);
+        QVERIFY(m_fixture->showAndActivate());
+        click("Button1");
+        const QStringList planned = m_fixture->db.scheduleRows();
+        const QString path = m_fixture->db.folder() + "/standard1.db";
+        if (replaced)
+            QVERIFY(QFile::copy(path, path + ".copy"));
+        QVERIFY(QFile::remove(path));
+        if (replaced)
+            QVERIFY(QFile::rename(path + ".copy", path));
+        click(qPrintable(button));
+        QCOMPARE(m_fixture->errors.size(), 1);
+        const QString report = m_fixture->errors.first();
+        QVERIFY2(report.contains("A database file was removed or replaced while the window was open") &&
+                     report.contains(path) && !report.contains("access rights"),
+                 qPrintable(report));
+        QCOMPARE(m_fixture->db.scheduleRows(), planned);
+        if (replaced) {
+            Database now(m_fixture->db.aliases().standard1);
+            QCOMPARE(now.select("SELECT count(*) FROM Check_Daily", {}).rows.first().first().toInt(), 0);
+        }
     }
 
     // Plan, save, query: saving empties the left grid; the right grid shows the saved rows at the next query.

@@ -2,10 +2,15 @@
 #include "WindowFixture.h"
 #include "WindowTests.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+Q_DECLARE_METATYPE(Dialogs::StoreChoice)
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -37,9 +42,9 @@ class TestDailyGrid : public QObject
     void click(const char* button) { QTest::mouseClick(m_fixture->find<QPushButton>(button), Qt::LeftButton); }
     QModelIndex cell(int row, int column) { return grid()->model()->index(row, column); }
 
-    // Types into a cell of the daily grid and leaves the editor, as a user does; the editor hands its text to the
-    // model from the event loop, so this waits until the model holds it.
-    void typeInto(const QModelIndex& index, const QString& text)
+    // Types into a cell of the daily grid and leaves the editor with Enter, as a user does; the editor hands its text
+    // to the model from the event loop, so this waits until the model holds it. Without Enter the editor stays open.
+    void typeInto(const QModelIndex& index, const QString& text, bool enter = true)
     {
         grid()->setFocus();
         grid()->setCurrentIndex(index);
@@ -47,6 +52,8 @@ class TestDailyGrid : public QObject
         QWidget* editor = QApplication::focusWidget();
         QVERIFY(editor && editor != grid());
         QTest::keyClicks(editor, text.mid(1));
+        if (!enter)
+            return;
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(index.data().toString(), text);
     }
@@ -134,11 +141,141 @@ private slots:
         grid()->setCurrentIndex(cell(before - 1, 0));
         QTest::keyClick(grid(), Qt::Key_Down); // past the last row
         QCOMPARE(grid()->model()->rowCount(), before + 1);
-        typeInto(cell(before, 0), "m9");
+        typeInto(cell(before, 0), "m2");
         typeInto(cell(before, 3), "2011/05/20");
         grid()->setCurrentIndex(cell(0, 0));
-        QVERIFY(m_fixture->db.dailyRows().contains("m9|||2011/05/20"));
+        QVERIFY(m_fixture->db.dailyRows().contains("m2|||2011/05/20"));
         QVERIFY(m_fixture->errors.isEmpty());
+    }
+
+    // A row typed by hand is stored only when it is sound: its date a calendar day, stored in the table's own form
+    // so that the daily query finds it, its member, equipment and kind from their lists. Any other row keeps its
+    // edit and the cursor, and the message names the value and the list.
+    void aTypedRowIsStoredOnlyWhenSound_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem"); // empty: the row is stored
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no such month") << 3 << "2011/13/40"
+                                       << "The date \"2011/13/40\" is not a date"
+                                       << "";
+        QTest::newRow("no date at all") << 3 << "soon"
+                                        << "The date \"soon\" is not a date"
+                                        << "";
+        QTest::newRow("ISO date") << 3 << "2011-05-20"
+                                  << ""
+                                  << "m1|E1|W|2011/05/20";
+        QTest::newRow("unpadded date") << 3 << "2011/5/3"
+                                       << ""
+                                       << "m1|E1|W|2011/05/03";
+        QTest::newRow("unknown member") << 0 << "chen_typo"
+                                        << "The member \"chen_typo\" is not in the list of members (Check_Member)"
+                                        << "";
+        QTest::newRow("unknown equipment")
+            << 1 << "EQ-999"
+            << "The equipment \"EQ-999\" is not in the list of equipment (Check_Equipment)"
+            << "";
+        QTest::newRow("unknown kind") << 2 << "Q9"
+                                      << "The kind \"Q9\" is not in the list of kinds (Check_Kind)"
+                                      << "";
+        QTest::newRow("a listed member") << 0 << "m2"
+                                         << ""
+                                         << "m2|E1|W|2011/05/02";
+    }
+    void aTypedRowIsStoredOnlyWhenSound()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        QFETCH(QString, stored);
+        QVERIFY(m_fixture->showAndActivate());
+        DataSource& daily = m_fixture->window().data().DataSource6;
+        const QString before = m_fixture->db.dailyRows().first();
+        QCOMPARE(m_fixture->gridRows("DBGrid2").first(), before);
+        typeInto(cell(0, column), typed);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        if (!problem.isEmpty()) {
+            QCOMPARE(m_fixture->errors.size(), 1);
+            QVERIFY2(m_fixture->errors.first().contains("The row was not stored") &&
+                         m_fixture->errors.first().contains(problem),
+                     qPrintable(m_fixture->errors.first()));
+            QCOMPARE(grid()->currentIndex().row(), 0);
+            QVERIFY(daily.isEditing());
+            QCOMPARE(cell(0, column).data().toString(), typed);
+            QCOMPARE(m_fixture->db.dailyRows().first(), before);
+            // The other ways of storing the row meet the same check.
+            click("Button5");
+            QCOMPARE(m_fixture->errors.size(), 2);
+            QVERIFY2(m_fixture->errors.last().contains(problem), qPrintable(m_fixture->errors.last()));
+            QCOMPARE(m_fixture->db.dailyRows().first(), before);
+            return;
+        }
+        QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
+        QVERIFY(!daily.isEditing());
+        QCOMPARE(m_fixture->db.dailyRows().first(), stored);
+        click("Button5");
+        QVERIFY(m_fixture->gridRows("DBGrid2").contains(stored));
+    }
+
+    // A new row needs its date; once it has one, it is stored in the table's own form.
+    void aNewRowIsStoredOnceItHasADate()
+    {
+        QVERIFY(m_fixture->showAndActivate());
+        const int rows = grid()->model()->rowCount();
+        grid()->setFocus();
+        grid()->setCurrentIndex(cell(rows - 1, 0));
+        QTest::keyClick(grid(), Qt::Key_Insert);
+        typeInto(cell(rows, 0), "m2");
+        QTest::keyClick(grid(), Qt::Key_Up);
+        QCOMPARE(m_fixture->errors.size(), 1);
+        QVERIFY2(m_fixture->errors.first().contains("The row has no date"), qPrintable(m_fixture->errors.first()));
+        QCOMPARE(grid()->currentIndex().row(), rows);
+        typeInto(cell(rows, 3), "2011-5-20");
+        QTest::keyClick(grid(), Qt::Key_Up);
+        QCOMPARE(m_fixture->errors.size(), 1);
+        QVERIFY(m_fixture->db.dailyRows().contains("m2|||2011/05/20"));
+    }
+
+    // While a member, equipment or kind is typed, the cell offers the matching entries of its list.
+    void typingAnIdentifierOffersItsList_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("member") << 0 << "m" << QStringList{"m1", "m2"};
+        QTest::newRow("equipment, any letter case") << 1 << "e" << QStringList{"E1", "E2"};
+        QTest::newRow("kind") << 2 << "W" << QStringList{"W"};
+    }
+    void typingAnIdentifierOffersItsList()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        QVERIFY(m_fixture->showAndActivate());
+        typeInto(cell(0, column), typed, false);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && editor->completer());
+        QTRY_VERIFY(editor->completer()->popup()->isVisible());
+        QStringList shown;
+        QAbstractItemModel* completions = editor->completer()->completionModel();
+        for (int row = 0; row < completions->rowCount(); ++row)
+            shown << completions->index(row, 0).data().toString();
+        QCOMPARE(shown, offered);
+        // Picked from the list with the keys, the value reaches the row.
+        QAbstractItemView* popup = editor->completer()->popup();
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_COMPARE(cell(0, column).data().toString(), offered.first());
+    }
+
+    void theDateOffersNoList()
+    {
+        QVERIFY(m_fixture->showAndActivate());
+        typeInto(cell(0, 3), "2", false);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QVERIFY(!editor->completer());
     }
 
     void deletingARowAsksFirst_data()
@@ -168,7 +305,7 @@ private slots:
         m_fixture->busyTimeoutMs = 200;
         QVERIFY(m_fixture->showAndActivate());
         DataSource& daily = m_fixture->window().data().DataSource6;
-        typeInto(cell(0, 0), "changed");
+        typeInto(cell(0, 0), "m2");
         QTRY_VERIFY(daily.isEditing());
         Database other(m_fixture->db.aliases().standard1);
         WindowFixture::lockTable(other, "Check_Daily");
@@ -178,7 +315,7 @@ private slots:
         QVERIFY2(m_fixture->errors.first().contains("The row was not stored"), qPrintable(m_fixture->errors.first()));
         QCOMPARE(grid()->currentIndex().row(), 0);
         QVERIFY(daily.isEditing());
-        QCOMPARE(daily.data(daily.index(0, 0)).toString(), QString("changed"));
+        QCOMPARE(daily.data(daily.index(0, 0)).toString(), QString("m2"));
         other.execute("COMMIT");
         QCOMPARE(m_fixture->db.dailyRows().first(), QString("m1|E1|W|2011/05/02"));
 
@@ -186,7 +323,7 @@ private slots:
         QCOMPARE(m_fixture->errors.size(), 1);
         QCOMPARE(grid()->currentIndex().row(), 1);
         QVERIFY(!daily.isEditing());
-        QCOMPARE(m_fixture->db.dailyRows().first(), QString("changed|E1|W|2011/05/02"));
+        QCOMPARE(m_fixture->db.dailyRows().first(), QString("m2|E1|W|2011/05/02"));
     }
 
     // A result recorded meanwhile turns its row red at the next query: nothing remembered hides it.
@@ -202,17 +339,54 @@ private slots:
         QVERIFY(cellShowsColour(grid(), cell(row, 0), kRed));
     }
 
-    void closingDropsAPendingEdit()
+    // Closing with a row changed and not stored asks whether to store it, drop it or keep the window open; a row
+    // that cannot be stored keeps the window open. Nothing changed, nothing is asked.
+    void closingWithAChangedRowAsks_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<Dialogs::StoreChoice>("choice");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QString>("stored");
+        const QString before = "m1|E1|W|2011/05/02";
+        const QString after = "m1|E1|W|2011/05/03";
+        QTest::newRow("store") << "2011/05/03" << true << Dialogs::StoreChoice::Store << true << after;
+        QTest::newRow("store what is still being typed")
+            << "2011/05/03" << false << Dialogs::StoreChoice::Store << true << after;
+        QTest::newRow("discard") << "2011/05/03" << true << Dialogs::StoreChoice::Discard << true << before;
+        QTest::newRow("keep the window open")
+            << "2011/05/03" << true << Dialogs::StoreChoice::KeepOpen << false << before;
+        QTest::newRow("a row that cannot be stored")
+            << "2011/02/30" << true << Dialogs::StoreChoice::Store << false << before;
+        QTest::newRow("nothing typed") << "" << true << Dialogs::StoreChoice::KeepOpen << true << before;
+    }
+    void closingWithAChangedRowAsks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(Dialogs::StoreChoice, choice);
+        QFETCH(bool, closed);
+        QFETCH(QString, stored);
         QVERIFY(m_fixture->showAndActivate());
-        typeInto(cell(0, 0), "changed");
-        // The edit has reached the view and waits there to be stored.
+        if (!typed.isEmpty())
+            typeInto(cell(0, 3), typed, enter);
+        m_fixture->storeChoice = choice;
+        QCOMPARE(m_fixture->window().close(), closed);
+        QCOMPARE(m_fixture->questions.size(), typed.isEmpty() ? 0 : 1);
+        if (!typed.isEmpty())
+            QVERIFY2(m_fixture->questions.first().contains("not stored"), qPrintable(m_fixture->questions.first()));
+        QCOMPARE(m_fixture->db.dailyRows().first(), stored);
+        QCOMPARE(m_fixture->window().isVisible(), !closed);
+        if (closed)
+            return;
         DataSource& daily = m_fixture->window().data().DataSource6;
-        QTRY_VERIFY(daily.isEditing());
-        QCOMPARE(daily.data(daily.index(0, 0)).toString(), QString("changed"));
-        QVERIFY(m_fixture->window().close());
-        QCOMPARE(m_fixture->db.dailyRows().first(), QString("m1|E1|W|2011/05/02"));
-        QVERIFY(m_fixture->errors.isEmpty());
+        QVERIFY(daily.isEditing());
+        QCOMPARE(daily.data(daily.index(0, 3)).toString(), typed);
+        if (choice == Dialogs::StoreChoice::Store) {
+            QCOMPARE(m_fixture->errors.size(), 1);
+            QVERIFY2(m_fixture->errors.first().contains("\"2011/02/30\" is not a date"),
+                     qPrintable(m_fixture->errors.first()));
+        }
     }
 };
 

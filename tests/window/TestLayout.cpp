@@ -70,6 +70,8 @@ private slots:
         QTest::newRow("MonthCalendar2") << "MonthCalendar2" << QRect(56, 64, 267, 154) << "";
         QTest::newRow("Button5") << "Button5" << QRect(440, 72, 75, 33) << "日程查詢";
         QTest::newRow("DBGrid2") << "DBGrid2" << QRect(328, 112, 305, 353) << "";
+        // In the strip below both grids, where no other control stands; empty until a command reports.
+        QTest::newRow("StatusText") << "StatusText" << QRect(8, 466, 625, 17) << "";
     }
     void eachControlStandsInItsPlace()
     {
@@ -110,7 +112,8 @@ private slots:
                                      "Button4",
                                      "MonthCalendar2",
                                      "Button5",
-                                     "DBGrid2"}));
+                                     "DBGrid2",
+                                     "StatusText"}));
     }
 
     void fontsAndColoursAreAsDesigned_data()

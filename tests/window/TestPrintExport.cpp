@@ -5,7 +5,11 @@
 #include "WindowTests.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTableView>
@@ -67,6 +71,7 @@ class TestPrintExport : public QObject
     QString m_exportPath;
     QString m_pdfPath;
     int m_printed = 0;
+    QString m_proposedName; // the printout's name, which the print dialog proposes for a PDF file
 
     QTableView* grid(const char* name) { return m_fixture->find<QTableView>(name); }
 
@@ -103,6 +108,7 @@ private slots:
         OutputDialogs::setResponder(OutputDialogs::Responder{[this](const QString&) { return m_exportPath; },
                                                              [this](QPrinter& printer) {
                                                                  ++m_printed;
+                                                                 m_proposedName = printer.docName();
                                                                  printer.setOutputFormat(QPrinter::PdfFormat);
                                                                  printer.setOutputFileName(m_pdfPath);
                                                                  return true;
@@ -169,6 +175,27 @@ private slots:
         press(qPrintable(gridName), Qt::Key_E);
         QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
         QCOMPARE(csvRecordsOf(m_exportPath), records);
+        // Said below the grids, in the planner's language, with no box to close.
+        const QString said = locale == "zh_TW" ? QStringLiteral("匯出：已將 %1 筆 寫入 %2。")
+                                               : QStringLiteral("匯出: %1 rows written to %2.");
+        QCOMPARE(m_fixture->find<QLabel>("StatusText")->toolTip(), said.arg(records.size() - 1).arg(m_exportPath));
+        QVERIFY(m_fixture->notices.isEmpty());
+    }
+
+    // The name proposed for a PDF file is one every file system takes: the range's slashes would make it a path
+    // into folders that do not exist.
+    void thePrintoutsNameIsAValidFileName()
+    {
+        press("DBGrid2", Qt::Key_P);
+        QCOMPARE(m_printed, 1);
+        QCOMPARE(m_proposedName, QString("檢查日程 2011-05-01 – 2011-05-31"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(m_fixture->db.folder()).filePath(m_proposedName + ".pdf"));
+        QPainter painter;
+        QVERIFY(painter.begin(&printer));
+        painter.end();
+        QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
     }
 
     // Ctrl+P on the daily grid prints the preview's printout, here to a PDF file: the title with the range, each

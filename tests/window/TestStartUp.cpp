@@ -1,21 +1,36 @@
 #include "AliasConfig.h"
 #include "DataModule.h"
-#include "PlannerApplication.h"
 #include "WindowFixture.h"
 #include "WindowTests.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 QTableView* daysOf(QCalendarWidget* calendar)
 {
     return calendar->findChild<QTableView*>("qt_calendar_calendarview");
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        qFatal("cannot write a test file");
+}
+
+// Starts the program on a configuration file; see runPlannerOnce().
+int startOn(const QString& configurationFile, const std::function<void()>& whileOpen = {})
+{
+    qputenv(AliasResolver::kEnvironmentVariable, configurationFile.toUtf8());
+    const int status = runPlannerOnce(whileOpen);
+    qunsetenv(AliasResolver::kEnvironmentVariable);
+    return status;
 }
 
 } // namespace
@@ -194,20 +209,137 @@ private slots:
             fixture.db.shared().execute("DROP TABLE Check_Results");
         else
             firstWindow = std::make_unique<DataModule>(fixture.db.configuredAliases());
-        qputenv(AliasResolver::kEnvironmentVariable, fixture.db.configurationFile().toUtf8());
-        QTimer endLoop;
-        endLoop.setSingleShot(true);
-        QObject::connect(&endLoop, &QTimer::timeout, [] {
-            QApplication::closeAllWindows();
-            QCoreApplication::exit(99);
-        });
-        endLoop.start(0);
-        const int status = runPlanner();
-        endLoop.stop();
-        qunsetenv(AliasResolver::kEnvironmentVariable);
-        QCOMPARE(status, 1);
+        QCOMPARE(startOn(fixture.db.configurationFile()), 1);
         QCOMPARE(fixture.errors.size(), 1);
         QVERIFY2(fixture.errors.first().contains(reported), qPrintable(fixture.errors.first()));
+    }
+
+    // Every start-up check comes before anything is created or changed: a refused start leaves every file as it was,
+    // byte for byte, whichever check refused it. The local file is an empty one, which setting it up would turn
+    // into a database.
+    void aRefusedStartUpChangesNoFile_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reported");
+        QTest::newRow("shared database without its results") << "no Check_Results"
+                                                             << "\"Check_Results\"";
+        QTest::newRow("shared database without its daily schedule") << "no Check_Daily"
+                                                                    << "\"Check_Daily\"";
+        QTest::newRow("shared file missing") << "shared missing"
+                                             << "the database file does not exist";
+        QTest::newRow("shared file no database") << "shared no database"
+                                                 << "not a database";
+        QTest::newRow("local file missing") << "local missing"
+                                            << "the database file does not exist";
+        QTest::newRow("local file no database") << "local no database"
+                                                << "not a database";
+        QTest::newRow("local table without its fields") << "local table"
+                                                        << "the table \"Check_Schedule\" has no field";
+        QTest::newRow("local database in use") << "local in use"
+                                               << "in use by another inspection-planner window";
+        QTest::newRow("local database is the shared file") << "same file"
+                                                           << "are the same file";
+    }
+    void aRefusedStartUpChangesNoFile()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reported);
+        const bool aboutSharedFile = cause.startsWith("shared") || cause == "same file";
+        if (onPostgresql() && aboutSharedFile)
+            QSKIP("the shared database is a file only on SQLite");
+        WindowFixture fixture;
+        TestDatabases& db = fixture.db;
+        const QString sharedPath = db.folder() + "/standard1.db";
+        QString local = db.folder() + "/empty-local.db";
+        writeFile(local, {});
+        if (cause == "same file")
+            local = sharedPath;
+        const QString configuration = db.configurationFileFor(local, 10000);
+        std::unique_ptr<DataModule> otherWindow;
+        if (cause == "no Check_Results")
+            db.shared().execute("DROP TABLE Check_Results");
+        else if (cause == "no Check_Daily")
+            db.shared().execute("DROP TABLE Check_Daily");
+        else if (cause == "shared missing")
+            QVERIFY(QFile::remove(sharedPath));
+        else if (cause == "shared no database")
+            writeFile(sharedPath, QByteArray(4096, 'x'));
+        else if (cause == "local missing")
+            QVERIFY(QFile::remove(local));
+        else if (cause == "local no database")
+            writeFile(local, QByteArray(4096, 'x'));
+        else if (cause == "local table")
+            Database(sqliteAlias("scratch", local)).execute("CREATE TABLE Check_Schedule (Temp_MEMBER TEXT)");
+        else if (cause == "local in use")
+            otherWindow = std::make_unique<DataModule>(AliasResolver::fromFile(configuration));
+        const QMap<QString, QByteArray> before = filesIn(db.folder());
+
+        QCOMPARE(startOn(configuration), 1);
+        QCOMPARE(fixture.errors.size(), 1);
+        QVERIFY2(fixture.errors.first().contains(reported), qPrintable(fixture.errors.first()));
+        const QMap<QString, QByteArray> after = filesIn(db.folder());
+        QCOMPARE(after.keys(), before.keys());
+        for (const QString& file : before.keys())
+            QVERIFY2(after.value(file) == before.value(file), qPrintable(file + " changed"));
+    }
+
+    // A lock left by a window on another computer (a home folder several computers share) is named with its lock
+    // file, and taken over once the planner confirms that window is gone; refused, nothing changes.
+    void aLockOfAnotherComputerIsTakenOverOnceConfirmed_data()
+    {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("taken over") << true;
+        QTest::newRow("left alone") << false;
+    }
+    void aLockOfAnotherComputerIsTakenOverOnceConfirmed()
+    {
+        QFETCH(bool, confirmed);
+        WindowFixture fixture;
+        const QString configuration = fixture.db.configurationFile();
+        const QString lockFile = fixture.db.configuredAliases().localDb.path + ".lock";
+        const QByteArray lock = "4242\ninspection-planner\nplanning-desk-7\n";
+        writeFile(lockFile, lock);
+        fixture.answer = confirmed;
+        QByteArray lockWhileOpen;
+        const int status = startOn(configuration, [&] {
+            QFile file(lockFile);
+            if (file.open(QIODevice::ReadOnly))
+                lockWhileOpen = file.readAll();
+        });
+        QCOMPARE(fixture.questions.size(), 1);
+        const QString question = fixture.questions.first();
+        QVERIFY2(question.contains(lockFile) && question.contains("planning-desk-7") && question.contains("4242") &&
+                     question.contains("take the lock over"),
+                 qPrintable(question));
+        if (confirmed) {
+            QCOMPARE(status, 99);
+            QVERIFY(fixture.errors.isEmpty());
+            QVERIFY2(lockWhileOpen.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'),
+                     lockWhileOpen.constData());
+        } else {
+            QCOMPARE(status, 1);
+            QCOMPARE(fixture.errors.size(), 1);
+            QFile file(lockFile);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), lock);
+        }
+    }
+
+    // In the Traditional Chinese window the detail of a report is Chinese too, but for the engine's own words.
+    void theStartUpReportSpeaksTheWindowsLanguage()
+    {
+        SKIP_ON_POSTGRESQL("the shared database is a file only on SQLite");
+        const TraditionalChinese chinese;
+        WindowFixture fixture;
+        const QString configuration = fixture.db.configurationFile();
+        const QString sharedPath = fixture.db.folder() + "/standard1.db";
+        QVERIFY(QFile::remove(sharedPath));
+        QCOMPARE(startOn(configuration), 1);
+        QCOMPARE(fixture.errors.size(), 1);
+        const QString report = fixture.errors.first();
+        QVERIFY2(report.endsWith(QString("資料庫 \"standard1\"（%1）：資料庫檔案不存在").arg(sharedPath)),
+                 qPrintable(report));
+        QVERIFY2(!report.contains("does not exist") && !report.contains("Database"), qPrintable(report));
     }
 };
 

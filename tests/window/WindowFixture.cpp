@@ -3,8 +3,15 @@
 #include "Clock.h"
 #include "Dialogs.h"
 #include "ModelRows.h"
+#include "PlannerApplication.h"
+#include "Translations.h"
 
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 
 WindowFixture::WindowFixture(QDate today)
 {
@@ -14,8 +21,18 @@ WindowFixture::WindowFixture(QDate today)
                                                  questions << question;
                                                  return answer;
                                              },
-                                             [this](const QString& message) {
-                                                 notices << message;
+                                             [this](const QString& message) { notices << message; },
+                                             [this](const QString& question) {
+                                                 questions << question;
+                                                 return storeChoice;
+                                             },
+                                             [this](const QString& text) {
+                                                 questions << text;
+                                                 return firstStartChoices.isEmpty() ? Dialogs::FirstStartChoice::Quit
+                                                                                    : firstStartChoices.takeFirst();
+                                             },
+                                             [this] {
+                                                 return chosenConfigurationFile;
                                              }});
 }
 
@@ -61,4 +78,42 @@ void WindowFixture::holdSavingLock(Database& other)
 QStringList WindowFixture::gridRows(const char* gridName)
 {
     return modelRows(*find<QAbstractItemView>(gridName)->model());
+}
+
+int runPlannerOnce(const std::function<void()>& whileOpen)
+{
+    QTimer endLoop;
+    endLoop.setSingleShot(true);
+    QObject::connect(&endLoop, &QTimer::timeout, [&] {
+        if (whileOpen)
+            whileOpen();
+        QApplication::closeAllWindows();
+        QCoreApplication::exit(99);
+    });
+    endLoop.start(0);
+    const int status = runPlanner();
+    endLoop.stop();
+    return status;
+}
+
+QMap<QString, QByteArray> filesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator found(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (found.hasNext()) {
+        QFile file(found.next());
+        files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+    }
+    return files;
+}
+
+TraditionalChinese::TraditionalChinese()
+{
+    Translations::install(QLocale(QStringLiteral("zh_TW")), Translations::folders(PLANNER_BINARY_FOLDER));
+}
+
+TraditionalChinese::~TraditionalChinese()
+{
+    // Deleting a translator uninstalls it.
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
 }

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "Dialogs.h"
 #include "TForm1.h"
 #include "TestDatabases.h"
 
 #include <QAbstractItemView>
 #include <QDate>
+#include <QMap>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The real main window on a fresh pair of test databases, with today fixed and the dialogs answered in place of
-// the user: error reports are collected, questions get the next prepared answer.
+// the user: error reports and notices are collected, questions (every one recorded) get the prepared answer.
 class WindowFixture
 {
 public:
@@ -23,6 +26,10 @@ public:
     QStringList notices;
     QStringList questions;
     bool answer = true;
+    Dialogs::StoreChoice storeChoice = Dialogs::StoreChoice::KeepOpen;
+    // The answers to the first start's question, one for each time it is asked; then Quit.
+    QList<Dialogs::FirstStartChoice> firstStartChoices;
+    QString chosenConfigurationFile;
     // How long the window's statements wait for another user's lock; set before the window is created.
     int busyTimeoutMs = 10000;
 
@@ -47,4 +54,21 @@ public:
 
 private:
     std::unique_ptr<TForm1> m_window;
+};
+
+// Runs the program as main() does; a window that opens is looked at by whileOpen and closed again at once, so that
+// the status is then 99. Returns the status of runPlanner().
+int runPlannerOnce(const std::function<void()>& whileOpen = {});
+
+// Every file in a folder and below, with its content.
+QMap<QString, QByteArray> filesIn(const QString& folder);
+
+// The texts of the window in Traditional Chinese while it lives, as under a zh_TW desktop.
+class TraditionalChinese
+{
+public:
+    TraditionalChinese();
+    ~TraditionalChinese();
+    TraditionalChinese(const TraditionalChinese&) = delete;
+    TraditionalChinese& operator=(const TraditionalChinese&) = delete;
 };

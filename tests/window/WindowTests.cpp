@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     const auto dailyGrid = createDailyGridTests();
     const auto translations = createTranslationTests();
     const auto printExport = createPrintExportTests();
-    return runTestObjects(
-        argc, argv,
-        {layout.get(), startUp.get(), commands.get(), dailyGrid.get(), translations.get(), printExport.get()});
+    const auto firstStart = createFirstStartTests();
+    return runTestObjects(argc, argv,
+                          {layout.get(), startUp.get(), commands.get(), dailyGrid.get(), translations.get(),
+                           printExport.get(), firstStart.get()});
 }

@@ -9,3 +9,4 @@ std::unique_ptr<QObject> createCommandTests();
 std::unique_ptr<QObject> createDailyGridTests();
 std::unique_ptr<QObject> createTranslationTests();
 std::unique_ptr<QObject> createPrintExportTests();
+std::unique_ptr<QObject> createFirstStartTests();
