@@ -276,7 +276,12 @@ private slots:
             db.addResult("m1", "E1", "W", booking.at(0), booking.at(1).toDouble());
         db.addResult("m1", "E1", "OTHER", "2011-05-01", 99); // another kind's hours do not count
         ResultsHistory history(db.data().Query2, db.data().Query4, {}, QDate(2011, 5, 1));
-        QCOMPARE(history.of({"m1", "E1", "W"}).overbooked, days(overbooked));
+        QList<QDate> found;
+        for (const auto& [day, hours] : history.of({"m1", "E1", "W"}).overbooked) {
+            found << day;
+            QVERIFY(hours > ResultsHistory::kWorkloadLimitHours);
+        }
+        QCOMPARE(found, days(overbooked));
     }
 
     void aDateTextThatIsNoDateStopsBeforeAnythingIsTouched_data()
