@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     const auto reliability = createReliabilityTests();
     const auto viewExport = createViewExportTests();
     const auto rowCheck = createDailyRowCheckTests();
+    const auto placementRules = createPlacementRulesTests();
     return runTestObjects(argc, argv,
                           {preScheduler.get(), saving.get(), dailyView.get(), equivalence.get(), reliability.get(),
-                           viewExport.get(), rowCheck.get()});
+                           viewExport.get(), rowCheck.get(), placementRules.get()});
 }
