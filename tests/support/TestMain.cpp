@@ -22,7 +22,7 @@ int main(int argc, char** argv)
 {
     TestApplication app(argc, argv);
 #ifdef PLANNER_TEST_WIDGETS
-    // The window's settings and files are found under the program's own name.
+    // Named as the program's main names it.
     TestApplication::setApplicationName(QStringLiteral("inspection-planner"));
 #endif
     QStandardPaths::setTestModeEnabled(true);
