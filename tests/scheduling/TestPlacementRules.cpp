@@ -1,6 +1,6 @@
 #include "DatePlacement.h"
 #include "DateText.h"
-#include "SchedulingTests.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 
@@ -271,9 +271,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createPlacementRulesTests()
-{
-    return std::make_unique<TestPlacementRules>();
-}
+REGISTER_TEST(TestPlacementRules)
 
 #include "TestPlacementRules.moc"
