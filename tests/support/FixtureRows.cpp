@@ -1,6 +1,7 @@
 #include "FixtureRows.h"
 
 #include "Database.h"
+#include "DateText.h"
 #include "Transaction.h"
 
 namespace {
@@ -88,6 +89,31 @@ void FixtureRows::addDaily(const QString& member, const QString& equipment, cons
         {member, equipment, kind, dateText});
 }
 
+void FixtureRows::addCalendarDay(const QString& dateText, bool working, const QString& name)
+{
+    shared().execute(QStringLiteral("INSERT INTO Check_Calendar (Calendar_DATE, Calendar_WORKING, Calendar_NAME) "
+                                    "VALUES (?, ?, ?)"),
+                     {shared().storedDate(DateText::parse(dateText)), working ? 1 : 0, name});
+}
+
+void FixtureRows::setCapacity(const QString& member, double hoursPerDay)
+{
+    shared().execute(QStringLiteral("INSERT INTO Check_Capacity (Member_ID, Hours_Per_Day) VALUES (?, ?)"),
+                     {member, hoursPerDay});
+}
+
+void FixtureRows::setKindHours(const QString& kind, double hours)
+{
+    shared().execute(QStringLiteral("INSERT INTO Check_KindHours (Kind_ID, Hours) VALUES (?, ?)"), {kind, hours});
+}
+
+void FixtureRows::setSetting(const QString& name, const QString& value)
+{
+    shared().execute(QStringLiteral("DELETE FROM Check_Settings WHERE Setting_NAME = ?"), {name});
+    shared().execute(QStringLiteral("INSERT INTO Check_Settings (Setting_NAME, Setting_VALUE) VALUES (?, ?)"),
+                     {name, value});
+}
+
 void FixtureRows::addSchedule(const QString& member, const QString& equipment, const QString& kind,
                               const QString& dateText)
 {
@@ -108,6 +134,12 @@ QStringList FixtureRows::inSchedule()
     return rowsOf(
         local(),
         QStringLiteral("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule ORDER BY rowid"));
+}
+
+QStringList FixtureRows::inScheduleWithReasons()
+{
+    return rowsOf(local(), QStringLiteral("SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE, Temp_REASON FROM "
+                                          "Check_Schedule ORDER BY rowid"));
 }
 
 QStringList FixtureRows::inDaily()

@@ -31,12 +31,20 @@ public:
     void addDaily(const QString& member, const QString& equipment, const QString& kind, const QString& dateText);
     void addSchedule(const QString& member, const QString& equipment, const QString& kind, const QString& dateText);
 
+    // The planning rules a site may configure.
+    void addCalendarDay(const QString& dateText, bool working, const QString& name = {});
+    void setCapacity(const QString& member, double hoursPerDay);
+    void setKindHours(const QString& kind, double hours);
+    void setSetting(const QString& name, const QString& value);
+
     // Runs many writes to the shared database as one commit, so large fixtures stay fast.
     void inOneTransaction(const std::function<void()>& writes);
 
     // Rows as "member|equipment|kind|date", in the table's own order.
     QStringList inSchedule();
     QStringList inDaily();
+    // The pre-schedule's rows with the reason each was placed for, as "member|equipment|kind|date|reason code".
+    QStringList inScheduleWithReasons();
 
 private:
     DatabaseAliases m_aliases;
