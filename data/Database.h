@@ -75,6 +75,8 @@ public:
     bool hasTable(const QString& table);
     QStringList columns(const QString& table);
     QString quotedTable(const QString& table);
+    // The table as a FROM item read from end to end (EngineConnection::wholeTable).
+    QString wholeTable(const QString& table) { return connection().wholeTable(quotedTable(table)); }
     QString quotedField(const QString& table, const QString& field);
     // The expression that identifies a row of the table for updates, deletes and paging.
     QString rowKey(const QString& table);

@@ -3,6 +3,7 @@
 #include "DataError.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -114,23 +115,31 @@ std::optional<QDate> readDay(QStringView text, const DayForm& form)
 
 namespace DateText {
 
-QByteArray formatUtf8(QDate date)
+void writeText(QDate date, char* out)
 {
     // Written by hand: QDate::toString parses its format on every call, and runs write this for every row.
-    const int year = date.year();
-    const int month = date.month();
-    const int day = date.day();
-    const char text[10] = {char('0' + year / 1000 % 10),
-                           char('0' + year / 100 % 10),
-                           char('0' + year / 10 % 10),
-                           char('0' + year % 10),
-                           '/',
-                           char('0' + month / 10),
-                           char('0' + month % 10),
-                           '/',
-                           char('0' + day / 10),
-                           char('0' + day % 10)};
-    return QByteArray(text, 10);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    const char text[kTextLength] = {char('0' + year / 1000 % 10),
+                                    char('0' + year / 100 % 10),
+                                    char('0' + year / 10 % 10),
+                                    char('0' + year % 10),
+                                    '/',
+                                    char('0' + month / 10),
+                                    char('0' + month % 10),
+                                    '/',
+                                    char('0' + day / 10),
+                                    char('0' + day % 10)};
+    std::copy(text, text + kTextLength, out);
+}
+
+QByteArray formatUtf8(QDate date)
+{
+    QByteArray text(kTextLength, Qt::Uninitialized);
+    writeText(date, text.data());
+    return text;
 }
 
 QString format(QDate date)

@@ -15,6 +15,9 @@ namespace DateText {
 // "yyyy/mm/dd" for a valid date; in UTF-8 for values bound straight to the engine.
 QString format(QDate date);
 QByteArray formatUtf8(QDate date);
+// The same into ten characters at out, for codes built a character at a time.
+inline constexpr int kTextLength = 10;
+void writeText(QDate date, char* out);
 
 // Reads a date text as the locale's short date parsing does: "yyyy/mm/dd" or with unpadded month and day.
 // Returns nothing for text that is not a real calendar date ("2011/02/30", "abc").

@@ -126,6 +126,10 @@ public:
     virtual QString dateTextIsKnown(const QString& textColumn) const = 0;
     virtual QString sameDay(const QString& dateColumn, const QString& textColumn) const = 0;
 
+    // A FROM item that reads a whole table in its stored order: for a statement that reads most of a table, which
+    // an index would turn into a random read per row where the engine keeps no statistics to know better.
+    virtual QString wholeTable(const QString& quotedTable) const = 0;
+
 protected:
     explicit EngineConnection(AliasConfig config)
         : m_config(std::move(config))

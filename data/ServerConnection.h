@@ -60,6 +60,7 @@ public:
     QString dayOnOrAfter(const QString& column, const QString& parameter) const override;
     QString dateTextIsKnown(const QString& textColumn) const override;
     QString sameDay(const QString& dateColumn, const QString& textColumn) const override;
+    QString wholeTable(const QString& quotedTable) const override { return quotedTable; }
 
 private:
     void connect();

@@ -376,3 +376,8 @@ QString SqliteConnection::sameDay(const QString& dateColumn, const QString& text
     return QStringLiteral("(%1 = %3 OR (NOT %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND %2 = %3))")
         .arg(dateColumn, dayOf(dateColumn), dayOf(textColumn));
 }
+
+QString SqliteConnection::wholeTable(const QString& quotedTable) const
+{
+    return quotedTable + QStringLiteral(" NOT INDEXED");
+}

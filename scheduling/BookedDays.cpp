@@ -55,30 +55,21 @@ MilliHours BookedDays::plannedHours(const InspectionKey& key) const
 
 void BookedDays::readMedians(Database& shared)
 {
-    // In the order of the results' index by inspection, so that one inspection's hours are held at a time.
+    // The results read in their stored order, which is faster than through an index when most are read; only the
+    // hours of inspections that may need them are held.
     const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
-    InspectionKey current;
-    QList<double> hours;
-    const auto finish = [&] {
-        if (!hours.isEmpty() && !m_kindHours.contains(current.kind))
-            m_medians.insert(current, milliHours(median(hours)));
-        hours.clear();
-    };
-    shared.forEachRow(QStringLiteral("SELECT %1, %2, %3, Results_Workh FROM %4 ORDER BY %1, %2, %3")
+    QHash<InspectionKey, QList<double>> hours;
+    shared.forEachRow(QStringLiteral("SELECT %1, %2, %3, Results_Workh FROM %4")
                           .arg(results.member, results.equipment, results.kind,
-                               shared.quotedTable(QLatin1String(SchemaCatalog::kResults))),
+                               shared.wholeTable(QLatin1String(SchemaCatalog::kResults))),
                       {}, [&](const ResultRow& row) {
-                          if (row.utf8(0) != current.member.toUtf8() || row.utf8(1) != current.equipment.toUtf8() ||
-                              row.utf8(2) != current.kind.toUtf8()) {
-                              finish();
-                              current = keyOf(row);
-                          }
-                          if (!counts(current.member))
+                          if (!counts(row.text(0)) || m_kindHours.contains(row.text(2)))
                               return;
                           if (const auto recorded = hoursIn(row, 3))
-                              hours << *recorded;
+                              hours[keyOf(row)] << *recorded;
                       });
-    finish();
+    for (auto inspection = hours.begin(); inspection != hours.end(); ++inspection)
+        m_medians.insert(inspection.key(), milliHours(median(inspection.value())));
 }
 
 void BookedDays::readRecorded(Database& shared, QDate from, QDate to)
@@ -105,7 +96,7 @@ void BookedDays::readPlanned(Database& shared, QDate from, QDate to)
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
     shared.forEachRow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %4 >= ? AND %4 <= ?")
                           .arg(daily.member, daily.equipment, daily.kind, daily.date,
-                               shared.quotedTable(QLatin1String(SchemaCatalog::kDaily))),
+                               shared.wholeTable(QLatin1String(SchemaCatalog::kDaily))),
                       {DateText::format(from), DateText::format(to)}, [&](const ResultRow& row) {
                           if (!counts(row.text(0)))
                               return;

@@ -13,7 +13,8 @@ class Database;
 // What stands on the days of the inspectors who have a capacity, from one day to another: the hours their results
 // record, and their daily rows planned and not yet done, at each inspection's planned hours; the days each of their
 // inspections stands planned on already; and the planned hours of an inspection. It holds the days of those
-// inspectors in that span, and one figure per inspection, never the history itself.
+// inspectors in that span and one figure per inspection; only while it is made, the recorded hours of those
+// inspectors' inspections whose kind has no hours set, for their medians.
 class BookedDays
 {
 public:

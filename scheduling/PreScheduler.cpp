@@ -55,7 +55,7 @@ public:
                 continue;
             written << day;
             m_pending << m_memberValue << m_equipmentValue << kind << QVariant(DateText::formatUtf8(placed.date))
-                      << QVariant(placed.reason.encode().toUtf8());
+                      << QVariant(placed.reason.encode());
             ++count;
         }
         if (!before.isEmpty())

@@ -5,15 +5,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QUrl>
+#include <charconv>
 
 namespace {
-
-// One letter per step: L latest (empty: never done), F frequency, D due, P already planned; moves R overdue,
-// W non-working day, C capacity, O workload, Z horizon, each with the day it moved from.
-QString isoOf(QDate day)
-{
-    return day.toString(Qt::ISODate);
-}
 
 QString tr(const char* text)
 {
@@ -27,36 +21,54 @@ QString hoursText(double hours)
 
 } // namespace
 
-QString ReasonTrail::encode() const
+QByteArray ReasonTrail::encode() const
 {
-    QStringList steps;
-    steps << QStringLiteral("L") + (latest ? isoOf(*latest) : QString());
-    steps << QStringLiteral("F%1").arg(frequencyDays);
-    if (due)
-        steps << QStringLiteral("D") + isoOf(*due);
-    if (alreadyPlanned)
-        steps << QStringLiteral("P");
+    // Built a character at a time: a run writes one for every row it places.
+    char head[48];
+    char* out = head;
+    const auto date = [&out](QDate day) {
+        DateText::writeText(day, out);
+        out += DateText::kTextLength;
+    };
+    *out++ = 'L';
+    if (latest)
+        date(*latest);
+    *out++ = ';';
+    *out++ = 'F';
+    out = std::to_chars(out, head + sizeof head, frequencyDays).ptr;
+    if (due) {
+        *out++ = ';';
+        *out++ = 'D';
+        date(*due);
+    }
+    if (alreadyPlanned) {
+        *out++ = ';';
+        *out++ = 'P';
+    }
+    QByteArray code(head, out - head);
     for (const Move& move : moves) {
-        const QString from = isoOf(move.from);
+        static constexpr char kLetters[] = "RWCOZ";
+        code += ';';
+        code += kLetters[int(move.cause)];
+        code += DateText::formatUtf8(move.from);
         switch (move.cause) {
         case Cause::Overdue:
-            steps << QStringLiteral("R%1:%2").arg(from).arg(move.days);
+            code += ':' + QByteArray::number(move.days);
             break;
         case Cause::NonWorkingDay:
-            steps << QStringLiteral("W%1:%2").arg(from, QString::fromLatin1(QUrl::toPercentEncoding(move.name)));
+            code += ':' + QUrl::toPercentEncoding(move.name);
             break;
         case Cause::Capacity:
-            steps << QStringLiteral("C%1:%2/%3").arg(from).arg(move.booked).arg(move.capacity);
+            code += ':' + QByteArray::number(move.booked) + '/' + QByteArray::number(move.capacity);
             break;
         case Cause::Workload:
-            steps << QStringLiteral("O%1:%2").arg(from).arg(move.hours, 0, 'g', 12);
+            code += ':' + QByteArray::number(move.hours, 'g', 12);
             break;
         case Cause::Horizon:
-            steps << QStringLiteral("Z") + from;
             break;
         }
     }
-    return steps.join(u';');
+    return code;
 }
 
 std::optional<ReasonTrail> ReasonTrail::decode(const QString& code)
@@ -65,7 +77,7 @@ std::optional<ReasonTrail> ReasonTrail::decode(const QString& code)
         return std::nullopt;
     ReasonTrail trail;
     const auto day = [](QStringView text) {
-        return QDate::fromString(text.left(10).toString(), Qt::ISODate);
+        return DateText::tryParse(text.left(10).toString()).value_or(QDate());
     };
     for (const QString& step : code.split(u';')) {
         if (step.isEmpty())

@@ -42,7 +42,9 @@ struct ReasonTrail
 
     // The code kept with the row, and the trail read back from one; nothing for a code that is no trail (empty,
     // or written by something else).
-    QString encode() const;
+    // One letter per step: L latest (empty: never done), F frequency, D due, P already planned; moves R overdue,
+    // W non-working day, C capacity, O workload, Z horizon, each with the day it moved from, in the date text.
+    QByteArray encode() const;
     static std::optional<ReasonTrail> decode(const QString& code);
     // The trail in the planner's words, one line per step, ending with the day it was placed on.
     QStringList describe(const QString& member, QDate placed) const;
