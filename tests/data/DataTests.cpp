@@ -17,7 +17,8 @@ int main(int argc, char** argv)
     const auto opening = createDatabaseOpeningTests();
     const auto csv = createCsvTests();
     const auto pageCache = createPageCacheTests();
+    const auto serverStatements = createServerStatementsTests();
     return runTestObjects(argc, argv,
                           {aliasConfig.get(), dateText.get(), query.get(), table.get(), dataSource.get(), opening.get(),
-                           csv.get(), pageCache.get()});
+                           csv.get(), pageCache.get(), serverStatements.get()});
 }

@@ -11,3 +11,4 @@ std::unique_ptr<QObject> createDataSourceTests();
 std::unique_ptr<QObject> createPageCacheTests();
 std::unique_ptr<QObject> createDatabaseOpeningTests();
 std::unique_ptr<QObject> createCsvTests();
+std::unique_ptr<QObject> createServerStatementsTests();

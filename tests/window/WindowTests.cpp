@@ -17,7 +17,8 @@ int main(int argc, char** argv)
     const auto translations = createTranslationTests();
     const auto printExport = createPrintExportTests();
     const auto firstStart = createFirstStartTests();
+    const auto serverConnections = createServerConnectionTests();
     return runTestObjects(argc, argv,
                           {layout.get(), startUp.get(), commands.get(), dailyGrid.get(), translations.get(),
-                           printExport.get(), firstStart.get()});
+                           printExport.get(), firstStart.get(), serverConnections.get()});
 }

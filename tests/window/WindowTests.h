@@ -10,3 +10,4 @@ std::unique_ptr<QObject> createDailyGridTests();
 std::unique_ptr<QObject> createTranslationTests();
 std::unique_ptr<QObject> createPrintExportTests();
 std::unique_ptr<QObject> createFirstStartTests();
+std::unique_ptr<QObject> createServerConnectionTests();
