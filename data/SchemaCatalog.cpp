@@ -85,7 +85,7 @@ const QList<TableInfo>& tables()
                     {"Temp_EQMT", Text},
                     {"Temp_ITEM", Text},
                     {"Temp_DATE", DateText},
-                    {.name = "Temp_REASON", .kind = Text, .addedLater = true}},
+                    {.name = kPreScheduleReason, .kind = Text, .addedLater = true}},
          .entry = EntryFields{"Temp_MEMBER", "Temp_EQMT", "Temp_ITEM", "Temp_DATE"},
          // Runs keep their own duplicate check; an index would only slow their appends.
          .droppedIndexes = {"Check_Schedule_Entry"}},

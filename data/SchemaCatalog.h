@@ -76,6 +76,7 @@ inline constexpr auto kResponsibilities = "Check_Response";
 inline constexpr auto kResults = "Check_Results";
 inline constexpr auto kDaily = "Check_Daily";
 inline constexpr auto kPreSchedule = "Check_Schedule";
+inline constexpr auto kPreScheduleReason = "Temp_REASON"; // why a row stands on its day
 // Planning rules a site may configure; without rows, nothing of them is in force.
 inline constexpr auto kCalendar = "Check_Calendar";
 inline constexpr auto kCapacity = "Check_Capacity";

@@ -1,8 +1,13 @@
 #include "PreScheduler.h"
 
+#include "BookedDays.h"
+#include "Clock.h"
 #include "DataError.h"
 #include "DataModule.h"
+#include "DatePlacement.h"
 #include "DateText.h"
+#include "PlanningSetup.h"
+#include "Responsibilities.h"
 #include "PreScheduleTable.h"
 #include "ResultsHistory.h"
 #include "Transaction.h"
@@ -15,86 +20,8 @@
 namespace {
 
 constexpr int kRowsPerWrite = 1000;
-constexpr int kEntryWidth = 4;
+constexpr int kEntryWidth = 5; // the entry and its reason
 
-void buildResponsibilitiesQuery(Query& query, const Selection& selection)
-{
-    query.close();
-    query.clearSql();
-    query.addLine(QStringLiteral(
-        "Select * From Check_Response,Check_Item,Check_Kind Where Response_EQMT=Item_ID AND Item_check=Kind_ID "));
-    addSelectionLines(query, selection,
-                      {QStringLiteral(" And Response_MEMBER  = :XMBM "),
-                       QStringLiteral(" And Response_EQMT  = :XEQMT "), QStringLiteral(" And Item_check  = :XITEM ")});
-    query.addLine(QStringLiteral(" ORDER BY Response_MEMBER,Response_EQMT "));
-    bindSelection(query, selection);
-}
-
-// A row of the responsibilities query, its frequency read when the run reaches it (a frequency that is no number
-// stops the run there, after the rows of the responsibilities before it).
-struct ResponsibilityRow
-{
-    Responsibility responsibility;
-    QVariant frequency;
-
-    Responsibility read() const
-    {
-        Responsibility read = responsibility;
-        const auto days = Record::toWholeNumber(frequency);
-        if (!days) {
-            const QString problem = QStringLiteral("Kind \"%1\" of %2 / %3: Kind_Freq \"%4\" is not a whole number")
-                                        .arg(read.kind, read.member, read.equipment, frequency.toString());
-            throw DataError(QCoreApplication::translate("PreScheduler",
-                                                        "The kind \"%1\" of the responsibility %2 / %3 has the "
-                                                        "frequency \"%4\", which is not a whole number of days; "
-                                                        "correct it among the kinds.")
-                                .arg(read.kind, read.member, read.equipment, frequency.toString()),
-                            DataError(problem));
-        }
-        read.frequencyDays = *days;
-        return read;
-    }
-};
-
-// The texts of many rows, each made once: rows repeat the same members, equipment and kinds.
-class SharedTexts
-{
-public:
-    QString text(const ResultRow& row, int column)
-    {
-        const QByteArrayView bytes = row.utf8(column);
-        const auto found = m_texts.constFind(bytes.toByteArray());
-        if (found != m_texts.cend())
-            return *found;
-        const QString text = row.isNull(column) ? QString() : QString::fromUtf8(bytes);
-        if (m_texts.size() > kKept)
-            m_texts.clear();
-        m_texts.insert(bytes.toByteArray(), text);
-        return text;
-    }
-
-private:
-    static constexpr int kKept = 1 << 16;
-    QHash<QByteArray, QString> m_texts;
-};
-
-std::vector<ResponsibilityRow> readResponsibilities(Query& query, const Selection& selection)
-{
-    buildResponsibilitiesQuery(query, selection);
-    std::vector<ResponsibilityRow> rows;
-    QList<int> fields;
-    SharedTexts texts;
-    query.forEachRowInPlace([&](const ResultRow& row) {
-        if (fields.isEmpty()) {
-            fields = row.columnsOf({QStringLiteral("Response_MEMBER"), QStringLiteral("Response_EQMT"),
-                                    QStringLiteral("Kind_ID"), QStringLiteral("Kind_Freq")},
-                                   query.name());
-        }
-        rows.push_back({{texts.text(row, fields[0]), texts.text(row, fields[1]), texts.text(row, fields[2]), 0},
-                        row.value(fields[3])});
-    });
-    return rows;
-}
 
 // Appends entries to the pre-schedule many at a time, as texts ready for the engine, skipping any this run has
 // written already. Rows of one member and equipment come together, so only their entries need remembering; a kind
@@ -107,7 +34,7 @@ public:
     {
     }
 
-    int write(const Responsibility& responsibility, const QList<QDate>& dates)
+    int write(const Responsibility& responsibility, const QList<PlacedDate>& dates)
     {
         if (dates.isEmpty())
             return 0;
@@ -122,11 +49,13 @@ public:
         QList<qint64>& written = m_written[responsibility.kind];
         const QList<qint64> before = written;
         int count = 0;
-        for (const QDate date : dates) {
-            if (!before.isEmpty() && std::binary_search(before.cbegin(), before.cend(), date.toJulianDay()))
+        for (const PlacedDate& placed : dates) {
+            const qint64 day = placed.date.toJulianDay();
+            if (!before.isEmpty() && std::binary_search(before.cbegin(), before.cend(), day))
                 continue;
-            written << date.toJulianDay();
-            m_pending << m_memberValue << m_equipmentValue << kind << QVariant(DateText::formatUtf8(date));
+            written << day;
+            m_pending << m_memberValue << m_equipmentValue << kind << QVariant(DateText::formatUtf8(placed.date))
+                      << QVariant(placed.reason.encode().toUtf8());
             ++count;
         }
         if (!before.isEmpty())
@@ -140,11 +69,18 @@ public:
     {
         if (m_pending.isEmpty())
             return;
-        m_preSchedule.appendValues(SchemaCatalog::entryOf(SchemaCatalog::kPreSchedule).list(), m_pending);
+        m_preSchedule.appendValues(fields(), m_pending);
         m_pending.clear();
     }
 
 private:
+    static const QStringList& fields()
+    {
+        static const QStringList entryAndReason = SchemaCatalog::entryOf(SchemaCatalog::kPreSchedule).list()
+                                                  << QLatin1String(SchemaCatalog::kPreScheduleReason);
+        return entryAndReason;
+    }
+
     Table& m_preSchedule;
     QString m_member;
     QString m_equipment;
@@ -153,6 +89,17 @@ private:
     QHash<QString, QList<qint64>> m_written; // days by kind, ascending
     QVariantList m_pending;
 };
+
+// Rows claim the inspectors' hours in the order the responsibilities come: by member, then equipment, and within
+// one equipment by kind, so that every engine and every run places alike.
+void sortForLevelling(std::vector<ResponsibilityRow>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const ResponsibilityRow& a, const ResponsibilityRow& b) {
+        const Responsibility& x = a.responsibility;
+        const Responsibility& y = b.responsibility;
+        return std::tie(x.member, x.equipment, x.kind) < std::tie(y.member, y.equipment, y.kind);
+    });
+}
 
 // What the pre-schedule holds after a failed run, for the error report: saving publishes exactly that.
 QString preScheduleState(Table& preSchedule, bool keptThisRun, int previousRows)
@@ -197,27 +144,12 @@ QString preScheduleState(Table& preSchedule, bool keptThisRun, int previousRows)
 QList<QDate> dueDates(int frequencyDays, std::optional<QDate> latestResult, QDate start, QDate end,
                       const QList<QDate>& overbookedDays)
 {
+    PlacementInput input{.frequencyDays = frequencyDays, .latest = latestResult};
+    for (const QDate day : overbookedDays)
+        input.overbooked << std::pair{day, double(ResultsHistory::kWorkloadLimitHours + 1)};
     QList<QDate> dates;
-    if (frequencyDays <= 0)
-        return dates;
-    QDate candidate = start;
-    if (latestResult) {
-        const QDate due = latestResult->addDays(frequencyDays);
-        if (due > start)
-            candidate = due;
-    }
-    auto busy = std::lower_bound(overbookedDays.cbegin(), overbookedDays.cend(), candidate);
-    while (candidate <= end) {
-        // A day booked above the limit moves the date on, until a day that is not; a date moved past the end is
-        // still written, and the next step then lies after the end.
-        busy = std::lower_bound(busy, overbookedDays.cend(), candidate);
-        while (busy != overbookedDays.cend() && *busy == candidate) {
-            candidate = candidate.addDays(1);
-            ++busy;
-        }
-        dates << candidate;
-        candidate = candidate.addDays(frequencyDays);
-    }
+    for (const PlacedDate& placed : placeDates(input, start, end, {}))
+        dates << placed.date;
     return dates;
 }
 
@@ -242,22 +174,42 @@ PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, con
         try {
             emptyPreSchedule(data.Query3);
             Transaction snapshot(data.standard1, Database::Access::Read, Transaction::Unfinished::RollBack);
-            const std::vector<ResponsibilityRow> responsibilities = readResponsibilities(data.Query1, selection);
+            std::vector<ResponsibilityRow> responsibilities = readResponsibilities(data.Query1, selection);
             outcome.responsibilities = int(responsibilities.size());
             ResultsHistory history(data.Query2, data.Query4, selection, start);
+            const PlanningSetup setup = PlanningSetup::read(data.standard1);
+            PlacementRules rules{.calendar = &setup.calendar, .holidays = setup.holidays, .today = Clock::today()};
+            std::optional<BookedDays> booked;
+            if (setup.levels()) {
+                booked.emplace(data.standard1, setup, start, end.addDays(rules.horizonDays));
+                rules.loads = &booked->loads();
+                sortForLevelling(responsibilities);
+            }
+            std::optional<InspectionKey> previous;
             for (const ResponsibilityRow& row : responsibilities) {
                 const Responsibility responsibility = row.read();
-                if (responsibility.frequencyDays > 0) {
-                    const ResultsHistory::Days days =
-                        history.of({responsibility.member, responsibility.equipment, responsibility.kind});
-                    outcome.rowsWritten +=
-                        writer.write(responsibility,
-                                     dueDates(responsibility.frequencyDays, days.latest, start, end, days.overbooked));
-                } else if (std::none_of(outcome.skippedKinds.cbegin(), outcome.skippedKinds.cend(),
-                                        [&](const SkippedKind& kind) { return kind.kind == responsibility.kind; })) {
-                    // A server gives NULL with its column's type, which would read as 0.
-                    outcome.skippedKinds << SkippedKind{
-                        responsibility.kind, row.frequency.isNull() ? QString() : row.frequency.toString().trimmed()};
+                const InspectionKey key{responsibility.member, responsibility.equipment, responsibility.kind};
+                if (responsibility.frequencyDays <= 0) {
+                    if (std::none_of(outcome.skippedKinds.cbegin(), outcome.skippedKinds.cend(),
+                                     [&](const SkippedKind& kind) { return kind.kind == responsibility.kind; })) {
+                        // A server gives NULL with its column's type, which would read as 0.
+                        outcome.skippedKinds
+                            << SkippedKind{responsibility.kind,
+                                           row.frequency.isNull() ? QString() : row.frequency.toString().trimmed()};
+                    }
+                } else if (key != previous) {
+                    // A responsibility met again through a second join row would claim its hours twice.
+                    previous = key;
+                    const ResultsHistory::Days days = history.of(key);
+                    PlacementInput input{.member = responsibility.member,
+                                         .frequencyDays = responsibility.frequencyDays,
+                                         .latest = days.latest,
+                                         .overbooked = days.overbooked};
+                    if (booked) {
+                        input.plannedHours = booked->plannedHours(key);
+                        input.alreadyPlanned = booked->plannedDays(key);
+                    }
+                    outcome.rowsWritten += writer.write(responsibility, placeDates(input, start, end, rules));
                 }
                 ++outcome.done;
                 if (progress && !progress(outcome.done, outcome.responsibilities)) {

@@ -32,11 +32,6 @@ InspectionKey keyOf(const ResultRow& row)
 
 } // namespace
 
-size_t qHash(const InspectionKey& key, size_t seed)
-{
-    return qHashMulti(seed, key.member, key.equipment, key.kind);
-}
-
 ResultsHistory::ResultsHistory(Query& latestResults, Query& bookedHours, const Selection& selection, QDate from)
     : m_latestResults(latestResults)
     , m_bookedHours(bookedHours)
@@ -83,10 +78,10 @@ void ResultsHistory::readOverbooked(const Selection& selection)
             hours[keyOf(row)][*date] += row.number(4);
     });
     for (auto responsibility = hours.cbegin(); responsibility != hours.cend(); ++responsibility) {
-        QList<QDate>& overbooked = m_read[responsibility.key()].days.overbooked;
+        auto& overbooked = m_read[responsibility.key()].days.overbooked;
         for (auto day = responsibility->cbegin(); day != responsibility->cend(); ++day) {
             if (isOverLimit(day.value()))
-                overbooked << day.key();
+                overbooked << std::pair{day.key(), day.value()};
         }
         std::sort(overbooked.begin(), overbooked.end());
     }

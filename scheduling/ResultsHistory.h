@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InspectionKey.h"
 #include "Selection.h"
 
 #include <QDate>
@@ -9,17 +10,6 @@
 #include <optional>
 
 class Query;
-
-// One responsibility's identity as the results record it: member, equipment and kind.
-struct InspectionKey
-{
-    QString member;
-    QString equipment;
-    QString kind;
-
-    friend bool operator==(const InspectionKey&, const InspectionKey&) = default;
-};
-size_t qHash(const InspectionKey& key, size_t seed = 0);
 
 // What the recorded results say about the responsibilities of a selection, read in two statements: the day of each
 // one's latest result, and the days from a given day on whose booked work hours, rounded to whole hours (a half to
@@ -36,7 +26,7 @@ public:
     struct Days
     {
         std::optional<QDate> latest;
-        QList<QDate> overbooked; // ascending
+        QList<std::pair<QDate, double>> overbooked; // days and their hours, ascending
     };
     // Throws DataError naming the responsibility when one of its results has a date that is not a date.
     Days of(const InspectionKey& key) const;

@@ -1,7 +1,8 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 #include "DatabaseCheck.h"
 #include "ErrorMessage.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,9 +13,9 @@ namespace {
 // A responsibility with a result on the day it was planned: nothing to find.
 void addSoundData(TestDatabases& db)
 {
-    db.addResponsibility("m", "E", "W", 7);
-    db.addResult("m", "E", "W", db.shared().storedDate(QDate(2011, 5, 1)));
-    db.addDaily("m", "E", "W", "2011/05/01");
+    db.rows().addResponsibility("m", "E", "W", 7);
+    db.rows().addResult("m", "E", "W", db.shared().storedDate(QDate(2011, 5, 1)));
+    db.rows().addDaily("m", "E", "W", "2011/05/01");
 }
 
 // The checks that found something, as "check=count".
@@ -147,8 +148,8 @@ private slots:
         TestDatabases db;
         addSoundData(db);
         for (int i = 0; i < 8; ++i)
-            db.addDaily(QString("m%1").arg(i), "E", "W", QString("day %1").arg(i));
-        db.addDaily("m", "E", "W", "2011/05/01");
+            db.rows().addDaily(QString("m%1").arg(i), "E", "W", QString("day %1").arg(i));
+        db.rows().addDaily("m", "E", "W", "2011/05/01");
         const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
 
         const DatabaseCheck::Finding* notDates = findingOf(report, "Daily_DATE.not_a_date");
@@ -171,7 +172,7 @@ private slots:
     {
         TestDatabases db;
         addSoundData(db);
-        db.addKind("K", QVariant());
+        db.rows().addKind("K", QVariant());
         const QJsonObject object =
             QJsonDocument::fromJson(DatabaseCheck::json(DatabaseCheck::run(db.shared()))).object();
         QCOMPARE(object.value("alias").toString(), QString("standard1"));
@@ -196,9 +197,9 @@ private slots:
     void checksThePreScheduleOfTheLocalDatabase()
     {
         TestDatabases db;
-        db.addSchedule("m", "E", "W", "2011/05/01");
-        db.addSchedule("m", "E", "W", "2011-05-02");
-        db.addSchedule("m", "E", "W", "someday");
+        db.rows().addSchedule("m", "E", "W", "2011/05/01");
+        db.rows().addSchedule("m", "E", "W", "2011-05-02");
+        db.rows().addSchedule("m", "E", "W", "someday");
         const DatabaseCheck::Report report = DatabaseCheck::run(db.local());
         QCOMPARE(report.alias, QString("Local_DB"));
         QCOMPARE(foundBy(report), (QStringList{"Temp_DATE.not_a_date=1", "Temp_DATE.other_form=1"}));
@@ -213,9 +214,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createDatabaseCheckTests()
-{
-    return std::make_unique<TestDatabaseCheck>();
-}
+REGISTER_TEST(TestDatabaseCheck)
 
 #include "TestDatabaseCheck.moc"

@@ -1,4 +1,4 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 #include "DailyFilter.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
@@ -8,6 +8,7 @@
 #include "SchemaCatalog.h"
 #include "SchemaSetup.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QFile>
 #include <QTest>
@@ -238,9 +239,9 @@ private slots:
         // A name that is no plain identifier, so that it must be quoted to stay one name.
         const ServerRole role(db.shared(), db.schema() + " Planner \"1\"; --");
         SchemaSetup::initialize(shared, role.name());
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResult("m1", "E1", "W", QDate(2011, 5, 2));
-        db.addDaily("m1", "E1", "W", "2011/05/02");
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResult("m1", "E1", "W", QDate(2011, 5, 2));
+        db.rows().addDaily("m1", "E1", "W", "2011/05/02");
 
         DatabaseAliases aliases = db.aliases();
         aliases.standard1 = testServerAlias("standard1", db.schema(), role.name());
@@ -285,9 +286,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createSchemaSetupTests()
-{
-    return std::make_unique<TestSchemaSetup>();
-}
+REGISTER_TEST(TestSchemaSetup)
 
 #include "TestSchemaSetup.moc"

@@ -1,8 +1,8 @@
-#include "DataTests.h"
 #include "DateText.h"
 #include "ErrorMessage.h"
 #include "Table.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 #include "Transaction.h"
 
 #include <QTest>
@@ -114,7 +114,7 @@ private slots:
     void appendingMissingRowsTakesEachOnce()
     {
         TestDatabases db;
-        db.addDaily("m1", "E1", "W", "2011/05/05");
+        db.rows().addDaily("m1", "E1", "W", "2011/05/05");
         Database& database = db.shared();
         Table daily(database, QStringLiteral("Check_Daily.db"));
         const QStringList fields{"Daily_MEMBER", "Daily_EQMT", "Daily_ITEM", "Daily_DATE"};
@@ -133,7 +133,7 @@ private slots:
         const int appended = daily.appendMissingValues(fields, values);
         transaction.commit();
         QCOMPARE(appended, int(distinct.size()) - 1);
-        const QStringList rows = db.dailyRows();
+        const QStringList rows = db.rows().inDaily();
         QCOMPARE(rows.size(), distinct.size());
         QCOMPARE(QSet<QString>(rows.begin(), rows.end()), distinct);
     }
@@ -207,7 +207,7 @@ private slots:
         for (const auto& [way, work] : ways) {
             const std::optional<DataError> failure = failureOf(work);
             QVERIFY2(failure && failure->message().contains(QLatin1String("NUL character")), way);
-            QCOMPARE(db.dailyRows(), QStringList());
+            QCOMPARE(db.rows().inDaily(), QStringList());
         }
     }
 
@@ -223,7 +223,7 @@ private slots:
         const std::optional<DataError> failure = failureOf([&] { database.commit(); });
         QVERIFY(failure.has_value());
         QVERIFY2(failure->message().contains(QLatin1String("rolled back")), qPrintable(failure->message()));
-        QCOMPARE(db.dailyRows(), QStringList());
+        QCOMPARE(db.rows().inDaily(), QStringList());
         QCOMPARE(database.select("SELECT 1", {}).rows.size(), 1);
     }
 
@@ -254,13 +254,10 @@ private slots:
         QCOMPARE(failure->kind(), DataError::Kind::ConnectionLost);
         QVERIFY(!database.inTransaction());
         QVERIFY(backend() != second);
-        QCOMPARE(db.dailyRows(), QStringList());
+        QCOMPARE(db.rows().inDaily(), QStringList());
     }
 };
 
-std::unique_ptr<QObject> createServerStatementsTests()
-{
-    return std::make_unique<TestServerStatements>();
-}
+REGISTER_TEST(TestServerStatements)
 
 #include "TestServerStatements.moc"

@@ -1,5 +1,6 @@
+#include "ServerProcess.h"
+#include "TestRegistry.h"
 #include "WindowFixture.h"
-#include "WindowTests.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,9 +63,9 @@ private slots:
             QSKIP("a SQLite file needs no connection");
         m_fixture = std::make_unique<WindowFixture>(QDate(2011, 4, 28));
         TestDatabases& db = m_fixture->db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResult("m1", "E1", "W", "2011-04-25");
-        db.addDaily("m1", "E1", "W", "2011/05/20");
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResult("m1", "E1", "W", "2011-04-25");
+        db.rows().addDaily("m1", "E1", "W", "2011/05/20");
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -92,7 +93,7 @@ private slots:
                                  .select("SELECT pid FROM pg_stat_activity WHERE client_port = ?", {*held.begin()})
                                  .rows.value(0)
                                  .value(0);
-        QVERIFY(m_fixture->db.terminateServerProcess(pid.toLongLong()));
+        QVERIFY(terminateServerProcess(m_fixture->db.serverAdministrator(), pid.toLongLong()));
         click("Button1");
         click("Button2");
         click("Button5");
@@ -106,9 +107,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createServerConnectionTests()
-{
-    return std::make_unique<TestServerConnections>();
-}
+REGISTER_TEST(TestServerConnections)
 
 #include "TestServerConnections.moc"
