@@ -355,6 +355,7 @@ struct WorkerReport
     long appended = 0;
     int lockWaits = 0;
     double lockWaitMs = 0;
+    int busy = 0;              // saves that gave up waiting for another desktop's save
     int lost = 0;              // saves that reported the connection lost
     int lostKept = 0;          // ... and left the pre-schedule whole
     int nextSaveSucceeded = 0; // saves right after a lost one that succeeded
@@ -371,6 +372,8 @@ WorkerReport parseWorker(const QByteArray& output)
             report.appended += fields.at(2).toLong();
             report.lockWaits += fields.at(3).toInt();
             report.lockWaitMs += fields.at(4).toDouble();
+        } else if (fields.value(0) == "busy") {
+            ++report.busy;
         } else if (fields.value(0) == "lost") {
             ++report.lost;
             report.lostKept += fields.value(1) == "kept" ? 1 : 0;
@@ -459,6 +462,7 @@ void loadTest(const Settings& settings, const Servers& servers, bool restart, co
         all.appended += report.appended;
         all.lockWaits += report.lockWaits;
         all.lockWaitMs += report.lockWaitMs;
+        all.busy += report.busy;
         all.lost += report.lost;
         all.lostKept += report.lostKept;
         all.nextSaveSucceeded += report.nextSaveSucceeded;
@@ -510,7 +514,8 @@ void loadTest(const Settings& settings, const Servers& servers, bool restart, co
                   .arg(all.nextSaveSucceeded));
     const QString what =
         QStringLiteral("%1 desktops (2 a plant, overlapping selections) pre-scheduling and saving a week at a time "
-                       "for %2 s%3: %4 saves, %5 rows; p50 %6, p95 %7, p99 %8; %9 lock waits (%10 in all)")
+                       "for %2 s%3: %4 saves, %5 rows; p50 %6, p95 %7, p99 %8; %9 lock waits (%10 in all), %11 saves "
+                       "gave up after the busy timeout")
             .arg(desktops)
             .arg(seconds)
             .arg(restart ? QStringLiteral(", the server restarted midway") : QString())
@@ -518,7 +523,8 @@ void loadTest(const Settings& settings, const Servers& servers, bool restart, co
             .arg(all.appended)
             .arg(ms(percentile(latencies, 0.5)), ms(percentile(latencies, 0.95)), ms(percentile(latencies, 0.99)))
             .arg(all.lockWaits)
-            .arg(ms(all.lockWaitMs));
+            .arg(ms(all.lockWaitMs))
+            .arg(all.busy);
     addLine(what, QStringLiteral("%1 saves/s").arg(double(latencies.size()) / seconds, 0, 'f', 1),
             QStringLiteral("%1 retries on 40001, %2 on 40P01%3")
                 .arg(serializationFailures)
@@ -550,11 +556,11 @@ int freePort()
     throw std::runtime_error("no free port for the pooler");
 }
 
-// Two desktops of two plants take turns through PgBouncer in a pool mode, sharing one server connection: what
+// Two desktops of two plants take turns through PgBouncer in a pool mode with a pool of serverConnections: what
 // happens to their commands. A client waiting for the pool gives up after a few seconds.
-QString throughPooler(const Settings& settings, const Servers& servers, const QString& mode)
+QString throughPooler(const Settings& settings, const Servers& servers, const QString& mode, int serverConnections)
 {
-    const QString folder = settings.folder + "/pgbouncer-" + mode;
+    const QString folder = QStringLiteral("%1/pgbouncer-%2-%3").arg(settings.folder, mode).arg(serverConnections);
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
@@ -571,13 +577,14 @@ QString throughPooler(const Settings& settings, const Servers& servers, const QS
     write("users.txt", QStringLiteral("\"%1\" \"%2\"\n").arg(QString::fromStdString(server.user), password));
     write("pgbouncer.ini", QStringLiteral("[databases]\n* = host=%1 port=%2\n[pgbouncer]\nlisten_addr = 127.0.0.1\n"
                                           "listen_port = %3\nunix_socket_dir =\nauth_type = scram-sha-256\n"
-                                          "auth_file = %4/users.txt\npool_mode = %5\ndefault_pool_size = 1\n"
+                                          "auth_file = %4/users.txt\npool_mode = %5\ndefault_pool_size = %6\n"
                                           "query_wait_timeout = 5\n"
                                           "max_client_conn = 20\nlogfile = %4/pgbouncer.log\n")
                                .arg(QString::fromStdString(server.host))
                                .arg(server.port)
                                .arg(port)
-                               .arg(folder, mode));
+                               .arg(folder, mode)
+                               .arg(serverConnections));
     QFile pgpass(folder + "/pgpass");
     pgpass.open(QIODevice::WriteOnly | QIODevice::Truncate);
     pgpass.write(QStringLiteral("127.0.0.1:%1:*:*:%2\n").arg(port).arg(password).toUtf8());
@@ -638,11 +645,15 @@ void poolers(const Settings& settings, const Servers& servers, const AddLine& ad
                 QStringLiteral("not installed"), QStringLiteral("-"), QStringLiteral("-"));
         return;
     }
-    for (const QString& mode : {QStringLiteral("transaction"), QStringLiteral("session")}) {
-        addLine(QStringLiteral("Two desktops of two plants taking turns through PgBouncer (pool_mode = %1, one server "
-                               "connection)")
-                    .arg(mode),
-                throughPooler(settings, servers, mode), QStringLiteral("-"), QStringLiteral("-"),
+    // Transaction mode shares one server connection between the two; session mode needs one for each.
+    for (const auto& [mode, serverConnections] :
+         {std::pair{QStringLiteral("transaction"), 1}, std::pair{QStringLiteral("session"), 1},
+          std::pair{QStringLiteral("session"), 2}}) {
+        addLine(QStringLiteral("Two desktops of two plants taking turns through PgBouncer (pool_mode = %1, %2 server "
+                               "connections)")
+                    .arg(mode)
+                    .arg(serverConnections),
+                throughPooler(settings, servers, mode, serverConnections), QStringLiteral("-"), QStringLiteral("-"),
                 QStringLiteral("documented"));
     }
 }
@@ -706,16 +717,32 @@ int loadWorker(const QStringList& arguments)
                 took = milliseconds([&] { appended = savePreSchedule(data); });
                 std::printf("save %.2f %d %d %.2f\n", took, appended, waits, waitedMs);
             } catch (const DataError& error) {
+                if (error.kind() == DataError::Kind::Busy) {
+                    // Gave up after the busy timeout, nothing saved: a figure of the load, not a fault.
+                    std::printf("busy\n");
+                    continue;
+                }
                 if (error.kind() != DataError::Kind::ConnectionLost) {
                     std::printf("error %s\n", qPrintable(error.message().simplified()));
                     continue;
                 }
                 std::printf("lost %s\n", data.Table5.count() == rows ? "kept" : "changed");
-                try {
-                    took = milliseconds([&] { appended = savePreSchedule(data); });
-                    std::printf("save %.2f %d %d %.2f\nafter-lost saved\n", took, appended, waits, waitedMs);
-                } catch (const DataError& again) {
-                    std::printf("after-lost failed\nerror %s\n", qPrintable(again.message().simplified()));
+                // As a planner would: save again until the server answers (while it restarts, the attempts cannot
+                // connect); the first save it answers must succeed.
+                QElapsedTimer retrying;
+                retrying.start();
+                for (;;) {
+                    try {
+                        took = milliseconds([&] { appended = savePreSchedule(data); });
+                        std::printf("save %.2f %d %d %.2f\nafter-lost saved\n", took, appended, waits, waitedMs);
+                        break;
+                    } catch (const DataError& again) {
+                        if (again.kind() != DataError::Kind::ConnectionLost || retrying.elapsed() > 30000) {
+                            std::printf("after-lost failed\nerror %s\n", qPrintable(again.message().simplified()));
+                            break;
+                        }
+                        QThread::msleep(500);
+                    }
                 }
             }
             std::fflush(stdout);

@@ -794,7 +794,9 @@ void ServerConnection::rollback()
 
 void ServerConnection::lockFor(const QString& change)
 {
-    const QVariant key = stableKey(change);
+    // Advisory locks are the whole database's: the schema's own number keeps plants in schemas of their own from
+    // waiting for each other.
+    const QVariant key = qint32(stableKey(change));
     QElapsedTimer waited;
     waited.start();
     bool waitedAtAll = false;
@@ -806,8 +808,9 @@ void ServerConnection::lockFor(const QString& change)
     for (;;) {
         bool taken = false;
         run(
-            QStringLiteral("SELECT pg_try_advisory_xact_lock(?)"), &key, 1,
-            [&](const ResultRow& row) { taken = row.value(0).toBool(); }, nullptr);
+            QStringLiteral("SELECT pg_try_advisory_xact_lock(?::integer, coalesce((SELECT oid::integer FROM "
+                           "pg_namespace WHERE nspname = current_schema()), 0))"),
+            &key, 1, [&](const ResultRow& row) { taken = row.value(0).toBool(); }, nullptr);
         if (taken)
             return;
         waitedAtAll = true;

@@ -109,6 +109,32 @@ private slots:
         QCOMPARE(resultRows(database), expected);
     }
 
+    // Plants kept in schemas of their own on one server save without waiting for each other; two desktops of one
+    // plant still take turns.
+    void savingLocksAreEachSchemasOwn()
+    {
+        SKIP_ON_SQLITE("a SQLite file is one plant");
+        TestDatabases plant;
+        TestDatabases otherPlant;
+        Database saving(plant.aliases().standard1);
+        saving.begin(Database::Access::Write);
+        saving.lockFor(QStringLiteral("saving the pre-schedule"));
+        for (TestDatabases* desktopOf : {&otherPlant, &plant}) {
+            AliasConfig shortWait = desktopOf->aliases().standard1;
+            shortWait.busyTimeoutMs = 200;
+            Database desktop(shortWait);
+            desktop.begin(Database::Access::Write);
+            const std::optional<DataError> failure =
+                failureOf([&] { desktop.lockFor(QStringLiteral("saving the pre-schedule")); });
+            desktop.rollback();
+            if (desktopOf == &otherPlant)
+                QVERIFY2(!failure, qPrintable(failure ? failure->message() : QString()));
+            else
+                QVERIFY(failure && failure->kind() == DataError::Kind::Busy);
+        }
+        saving.rollback();
+    }
+
     // Appending the rows the table lacks, in full batches and a rest, takes each row once: rows the table holds
     // and rows given twice are skipped, and a later batch sees what an earlier one appended.
     void appendingMissingRowsTakesEachOnce()
