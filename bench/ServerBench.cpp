@@ -587,6 +587,10 @@ QString throughPooler(const Settings& settings, const Servers& servers, const QS
                                .arg(serverConnections));
     QFile pgpass(folder + "/pgpass");
     pgpass.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // The pooler's line, and the server's own for the direct connection that counts what arrived.
+    QFile serverPasswords(qEnvironmentVariable("PGPASSFILE"));
+    if (serverPasswords.open(QIODevice::ReadOnly))
+        pgpass.write(serverPasswords.readAll());
     pgpass.write(QStringLiteral("127.0.0.1:%1:*:*:%2\n").arg(port).arg(password).toUtf8());
     pgpass.close();
     pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
