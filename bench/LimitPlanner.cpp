@@ -1,12 +1,14 @@
 #include "LimitPlanner.h"
 
 #include "CalendarText.h"
+#include "PgHandles.h"
 #include "SqliteHandles.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -224,17 +226,13 @@ private:
 
 } // namespace
 
-int limitPreSchedule(const std::string& sharedPath, const std::string& localPath, const std::string& member,
-                     const std::string& equipment, const std::string& kind, QDate start, QDate end)
-{
-    RawSqlite shared(sharedPath, SQLITE_OPEN_READONLY);
-    shared.execute("BEGIN");
-    std::vector<Responsibility> duties = readResponsibilities(shared, member, equipment, kind);
-    readLatestResults(shared, duties);
-    shared.execute("COMMIT");
+namespace {
 
-    // No look-up of booked hours: they count only results of the same responsibility on the candidate day, and
-    // every candidate lies after its responsibility's latest dated result, so no candidate day has any hours.
+// Writes the due dates of the responsibilities between start and end (both inclusive) into an emptied
+// Check_Schedule. No look-up of booked hours: they count only results of the same responsibility on the candidate
+// day, and every candidate lies after its responsibility's latest dated result, so no candidate day has any hours.
+int writeDueDates(const std::string& localPath, const std::vector<Responsibility>& duties, QDate start, QDate end)
+{
     const int first = int(start.toJulianDay());
     const int last = int(end.toJulianDay());
     RawSqlite local(localPath, SQLITE_OPEN_READWRITE);
@@ -253,6 +251,51 @@ int limitPreSchedule(const std::string& sharedPath, const std::string& localPath
     writer.finish();
     local.execute("COMMIT");
     return written;
+}
+
+} // namespace
+
+int limitPreSchedule(const std::string& sharedPath, const std::string& localPath, const std::string& member,
+                     const std::string& equipment, const std::string& kind, QDate start, QDate end)
+{
+    RawSqlite shared(sharedPath, SQLITE_OPEN_READONLY);
+    shared.execute("BEGIN");
+    std::vector<Responsibility> duties = readResponsibilities(shared, member, equipment, kind);
+    readLatestResults(shared, duties);
+    shared.execute("COMMIT");
+    return writeDueDates(localPath, duties, start, end);
+}
+
+int limitServerPreSchedule(RawPg& shared, const std::string& localPath, QDate start, QDate end)
+{
+    // One statement: the join in the product's order, with each responsibility's latest result from the server's
+    // own grouping over the results index (a date column holds nothing but days).
+    const PgResult rows = shared.execute(
+        "SELECT r.Response_MEMBER, r.Response_EQMT, k.Kind_ID, k.Kind_Freq, l.latest "
+        "FROM Check_Response r JOIN Check_Item i ON r.Response_EQMT = i.Item_ID "
+        "JOIN Check_Kind k ON i.Item_check = k.Kind_ID "
+        "LEFT JOIN (SELECT Results_MEMBER, Results_EQMT, Results_ITEM, max(Results_DATE) AS latest "
+        "  FROM Check_Results GROUP BY 1, 2, 3) l "
+        "ON l.Results_MEMBER = r.Response_MEMBER AND l.Results_EQMT = r.Response_EQMT AND l.Results_ITEM = k.Kind_ID "
+        "ORDER BY r.Response_MEMBER, r.Response_EQMT");
+    std::unordered_set<std::string> seen;
+    std::vector<Responsibility> duties;
+    for (int row = 0; row < rows.rows(); ++row) {
+        double frequency = 0;
+        const std::string_view text = rows.text(row, 3);
+        if (rows.isNull(row, 3) || std::from_chars(text.data(), text.data() + text.size(), frequency).ec != std::errc())
+            continue;
+        const int days = int(std::nearbyint(frequency));
+        if (days <= 0 ||
+            !seen.insert(responsibilityKey(rows.text(row, 0), rows.text(row, 1), rows.text(row, 2))).second)
+            continue;
+        Responsibility duty{std::string(rows.text(row, 0)), std::string(rows.text(row, 1)),
+                            std::string(rows.text(row, 2)), days, std::nullopt};
+        if (!rows.isNull(row, 4))
+            duty.latest = CalendarText::read(rows.text(row, 4)).julianDay;
+        duties.push_back(std::move(duty));
+    }
+    return writeDueDates(localPath, duties, start, end);
 }
 
 int limitSave(const std::string& sharedPath, const std::string& localPath)
@@ -275,6 +318,58 @@ int limitSave(const std::string& sharedPath, const std::string& localPath)
     const int appended = sqlite3_changes(shared.handle());
     shared.execute("DELETE FROM local.Check_Schedule");
     return appended;
+}
+
+int limitServerSave(RawPg& shared, const std::string& localPath)
+{
+    std::string rows;
+    {
+        RawSqlite local(localPath, SQLITE_OPEN_READONLY);
+        RawStatement schedule(local, "SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule");
+        while (schedule.step()) {
+            for (int column = 0; column < 4; ++column) {
+                appendCopyText(rows, schedule.text(column));
+                rows += column < 3 ? '\t' : '\n';
+            }
+        }
+    }
+    // One transaction holding a lock that serialises savers; the rows go in through COPY and are appended by one
+    // statement that skips what the daily schedule holds.
+    shared.execute("BEGIN; SELECT pg_advisory_xact_lock(1); "
+                   "CREATE TEMP TABLE incoming (m text, e text, k text, d text) ON COMMIT DROP");
+    shared.copyStart("COPY incoming FROM STDIN");
+    shared.copyData(rows);
+    shared.copyEnd();
+    const PgResult appended = shared.execute(
+        "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
+        "SELECT DISTINCT m, e, k, d FROM incoming AS t WHERE NOT EXISTS (SELECT 1 FROM Check_Daily AS d "
+        "  WHERE d.Daily_MEMBER = t.m AND d.Daily_EQMT = t.e AND d.Daily_ITEM = t.k AND d.Daily_DATE = t.d)");
+    const int count = std::atoi(PQcmdTuples(appended.get()));
+    shared.execute("COMMIT");
+    RawSqlite local(localPath, SQLITE_OPEN_READWRITE);
+    local.execute("DELETE FROM Check_Schedule");
+    return count;
+}
+
+std::vector<ScreenRow> limitServerFirstScreen(RawPg& shared, const std::string& member, const std::string& startText,
+                                              const std::string& endText, int screenRows)
+{
+    const std::string limit = std::to_string(screenRows);
+    // The member's rows of the range from the entry index, ordered by day; done is one indexed probe per row shown.
+    const PgResult rows = shared.execute(
+        "SELECT d.Daily_MEMBER, d.Daily_EQMT, d.Daily_ITEM, d.Daily_DATE, d.Daily_EQMT <> '' AND EXISTS (SELECT 1 "
+        "  FROM Check_Results AS r WHERE r.Results_MEMBER = d.Daily_MEMBER AND r.Results_EQMT = d.Daily_EQMT "
+        "  AND r.Results_ITEM = d.Daily_ITEM AND to_char(r.Results_DATE, 'YYYY/MM/DD') = d.Daily_DATE) "
+        "FROM Check_Daily AS d WHERE d.Daily_DATE >= $1 AND d.Daily_DATE <= $2 AND d.Daily_MEMBER = $3 "
+        "ORDER BY d.Daily_DATE, d.Daily_KEY LIMIT $4",
+        {startText.c_str(), endText.c_str(), member.c_str(), limit.c_str()});
+    std::vector<ScreenRow> screen;
+    for (int row = 0; row < rows.rows(); ++row) {
+        screen.push_back({{std::string(rows.text(row, 0)), std::string(rows.text(row, 1)),
+                           std::string(rows.text(row, 2)), std::string(rows.text(row, 3))},
+                          rows.text(row, 4) == "t"});
+    }
+    return screen;
 }
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-// The planner's commands as plain programs on the SQLite C API, with the same output rows, made as fast as we could:
-// what the benchmark measures the product against. Empty selector texts select everything. Each call opens its
-// own connections; failures throw std::runtime_error.
+// The planner's commands as plain programs on the SQLite C API (and on libpq for a server), with the same output rows,
+// made as fast as we could: what the benchmark measures the product against. Empty selector texts select everything.
+// Each call opens its own connections; failures throw std::runtime_error.
 //
 // They share nothing with the product on purpose, not even its date rule or its table descriptions: a limit that
 // used the product's code would move with it, and the ratios would no longer say how far the product stands from a
@@ -50,6 +50,14 @@ struct WholeView
     DailyEntry last;
     int rows = 0;
 };
+
+// The same on a PostgreSQL server through libpq, on a connection held as a desktop holds its own, the shared tables
+// in its schema: 預排 with an empty selection, 儲存, and one member's first screen of 日程查詢.
+class RawPg;
+int limitServerPreSchedule(RawPg& shared, const std::string& localPath, QDate start, QDate end);
+int limitServerSave(RawPg& shared, const std::string& localPath);
+std::vector<ScreenRow> limitServerFirstScreen(RawPg& shared, const std::string& member, const std::string& startText,
+                                              const std::string& endText, int screenRows);
 
 // Scrolling the daily view from startText to endText to its end: reads every row in view order.
 WholeView limitReadWholeView(const std::string& sharedPath, const std::string& startText, const std::string& endText);

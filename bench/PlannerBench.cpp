@@ -5,11 +5,14 @@
 //   planner-bench --small              a small plant, as a smoke test
 //   planner-bench --runs N             runs per pair (default 5)
 //   planner-bench --folder DIR         keeps the generated plant in DIR and uses it again next time
+//   planner-bench --plants N           plants on the server (default 10; each 1,000,000 daily rows)
+//   planner-bench --desktops N         desktops in the load test (default 20), --seconds N its length (60)
 //   planner-bench --only NAME[,NAME]   only some lines: prescheduling, saving, screen, scrolling, memory, startup,
-//                                      bigsave, import, server
+//                                      bigsave, import, server, load, pooler
 //
-// With the PLANNER_TEST_PG_* variables of scripts/test-postgresql set, the plant is also loaded onto that server
-// and pre-scheduling there is set beside SQLite, with the statements each output row costs.
+// With the PLANNER_TEST_PG_* variables of scripts/test-postgresql set, ten plants are loaded onto that server, each
+// in a schema of its own, and the first again alone onto the server of PLANNER_BENCH_ALONE_PG_* (ServerBench):
+// the commands beside plain libpq programs and beside the plant alone, and twenty desktops saving at once.
 
 #include "BenchTiming.h"
 #include "CsvImport.h"
@@ -24,6 +27,7 @@
 #include "PreScheduler.h"
 #include "RecordedResults.h"
 #include "ScheduleSaving.h"
+#include "ServerBench.h"
 #include "SqliteHandles.h"
 #include "Transaction.h"
 
@@ -59,6 +63,9 @@ struct Options
     int runs = 5;
     QString folder;
     QStringList only;
+    int plants = 0; // on the server; 0: ten, or three for a small plant
+    int desktops = 0;
+    int seconds = 0;
 
     bool wants(const char* name) const { return only.isEmpty() || only.contains(QLatin1String(name)); }
 };
@@ -558,94 +565,6 @@ void importingResults(const Plant& plant, const Options& options)
         QStringLiteral("streamed"));
 }
 
-// The plant copied onto the test server named by PLANNER_TEST_PG_*, in a schema of its own, with the engines' own
-// bulk tools (the sqlite3 shell writes CSV, psql's \\copy reads it).
-AliasConfig loadPlantOntoServer(const Plant& plant)
-{
-    AliasConfig server;
-    server.alias = QStringLiteral("standard1");
-    server.driver = Driver::Postgresql;
-    server.host = qEnvironmentVariable("PLANNER_TEST_PG_HOST");
-    server.port = qEnvironmentVariableIntValue("PLANNER_TEST_PG_PORT");
-    server.database = qEnvironmentVariable("PLANNER_TEST_PG_DATABASE");
-    server.user = qEnvironmentVariable("PLANNER_TEST_PG_USER");
-    server.schema = QStringLiteral("planner_bench");
-    {
-        AliasConfig administrator = server;
-        administrator.schema.clear();
-        Database db(administrator);
-        db.execute(QStringLiteral("SET client_min_messages = warning"));
-        db.execute(QStringLiteral("DROP SCHEMA IF EXISTS planner_bench CASCADE"));
-        db.execute(QStringLiteral("CREATE SCHEMA planner_bench"));
-        db.execute(QStringLiteral("SET search_path = planner_bench"));
-        db.createTables();
-    }
-    const QList<std::pair<QString, QString>> tables{
-        {"Check_Member", "Member_ID"},
-        {"Check_Equipment", "Equipment_ID"},
-        {"Check_Kind", "Kind_ID, Kind_Freq"},
-        {"Check_Item", "Item_ID, Item_check"},
-        {"Check_Response", "Response_MEMBER, Response_EQMT"},
-        {"Check_Results", "Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, Results_Workh"},
-        {"Check_Daily", "Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE"}};
-    for (const auto& [table, fields] : tables) {
-        const QString csv = plant.folder + "/" + table + ".csv";
-        QProcess dump;
-        dump.setStandardOutputFile(csv);
-        dump.start(QStringLiteral("sqlite3"),
-                   {QStringLiteral("-csv"), plant.shared, QStringLiteral("SELECT %1 FROM %2").arg(fields, table)});
-        dump.waitForFinished(-1);
-        QProcess load;
-        load.start(
-            QStringLiteral("psql"),
-            {QStringLiteral("-h"), server.host, QStringLiteral("-p"), QString::number(server.port),
-             QStringLiteral("-U"), server.user, QStringLiteral("-d"), server.database, QStringLiteral("-q"),
-             QStringLiteral("-c"),
-             QStringLiteral("\\copy planner_bench.%1 (%2) FROM '%3' WITH (FORMAT csv)").arg(table, fields, csv)});
-        load.waitForFinished(-1);
-        if (load.exitCode() != 0)
-            throw std::runtime_error("psql could not load " + table.toStdString() + ": " +
-                                     load.readAllStandardError().toStdString());
-        QFile::remove(csv);
-    }
-    Database(server).execute(QStringLiteral("ANALYZE"));
-    return server;
-}
-
-// Pre-scheduling with the shared data on the server beside the same on SQLite, and what it costs in round trips.
-void onTheServer(DataModule& sqlite, const Plant& plant, const Options& options)
-{
-    const AliasConfig server = loadPlantOntoServer(plant);
-    const QString local = plant.folder + "/server-local.db";
-    Database(AliasConfig{QStringLiteral("Local_DB"), Driver::Sqlite, local, {}, 5432, {}, {}, {}, {}, 10000, true});
-    DataModule onServer(DatabaseAliases{
-        server,
-        AliasConfig{QStringLiteral("Local_DB"), Driver::Sqlite, local, {}, 5432, {}, {}, {}, {}, 10000, false}});
-    const QDate start = plantToday();
-    for (const int days : {30, 365}) {
-        const QString end = DateText::format(start.addDays(days));
-        int rows = 0;
-        qint64 statements = 0;
-        const Pair pair = alternate(
-            options.runs,
-            [&] {
-                const qint64 before = onServer.standard1.statementsRun();
-                rows = preSchedule(onServer, {}, DateText::format(start), end).rowsWritten;
-                statements = onServer.standard1.statementsRun() - before;
-            },
-            [&] { preSchedule(sqlite, {}, DateText::format(start), end); });
-        check(scheduleRows(local) == scheduleRows(plant.local), QStringLiteral("the server wrote other rows"));
-        addLine(QStringLiteral("Pre-scheduling %1 days on PostgreSQL over loopback beside SQLite (%2 rows; %3 "
-                               "statements to the server, %4 per row)")
-                    .arg(days)
-                    .arg(rows)
-                    .arg(statements)
-                    .arg(double(statements) / std::max(rows, 1), 0, 'g', 2),
-                ms(pair.ours), ms(pair.limit) + QStringLiteral(" on SQLite"),
-                QStringLiteral("%1x").arg(pair.ratio(), 0, 'f', 2), QStringLiteral("<= 3x"));
-    }
-}
-
 void printTable()
 {
     std::printf("\n| Command | Ours | Limit | Ratio | Goal |\n|---|---|---|---|---|\n");
@@ -665,6 +584,12 @@ Options parse(const QStringList& arguments)
             options.folder = arguments.at(++i);
         else if (arguments.at(i) == QLatin1String("--only") && i + 1 < arguments.size())
             options.only = arguments.at(++i).split(u',');
+        else if (arguments.at(i) == QLatin1String("--plants") && i + 1 < arguments.size())
+            options.plants = arguments.at(++i).toInt();
+        else if (arguments.at(i) == QLatin1String("--desktops") && i + 1 < arguments.size())
+            options.desktops = arguments.at(++i).toInt();
+        else if (arguments.at(i) == QLatin1String("--seconds") && i + 1 < arguments.size())
+            options.seconds = arguments.at(++i).toInt();
     }
     return options;
 }
@@ -681,6 +606,8 @@ int main(int argc, char** argv)
         return startUpProbe();
     if (arguments.value(1) == QLatin1String("--memory-probe"))
         return memoryProbe(arguments.value(2));
+    if (arguments.value(1) == QLatin1String("--load-worker"))
+        return ServerBench::loadWorker(arguments);
 
     const Options options = parse(arguments);
     QTemporaryDir scratch;
@@ -721,11 +648,22 @@ int main(int argc, char** argv)
             savingAHundredYears(data, plant, small ? 36600 : 3660000);
         if (options.wants("import"))
             importingResults(plant, options);
-        if (options.wants("server")) {
-            if (qEnvironmentVariableIsEmpty("PLANNER_TEST_PG_HOST"))
+        if (options.wants("server") || options.wants("load") || options.wants("pooler")) {
+            if (qEnvironmentVariableIsEmpty("PLANNER_TEST_PG_HOST")) {
                 std::printf("  (no PostgreSQL server: scripts/bench starts one for the server figures)\n");
-            else
-                onTheServer(data, plant, options);
+            } else {
+                ServerBench::Settings server;
+                server.small = small;
+                server.plants = options.plants > 0 ? options.plants : small ? 3 : 10;
+                server.desktops = options.desktops > 0 ? options.desktops : small ? 4 : 20;
+                server.seconds = options.seconds > 0 ? options.seconds : small ? 3 : 60;
+                server.runs = options.runs;
+                server.folder = folder;
+                server.scale = options.wants("server");
+                server.load = options.wants("load");
+                server.pooler = options.wants("pooler");
+                ServerBench::run(server, addLine, check);
+            }
         }
     } catch (const std::exception& error) {
         std::printf("planner-bench: %s\n", error.what());

@@ -2,15 +2,18 @@
 
 #include "CalendarText.h"
 #include "Database.h"
+#include "PgHandles.h"
 #include "SqliteHandles.h"
 
 #include <QFile>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -278,100 +281,170 @@ void createFile(const QString& path, const char* alias)
     const Database created(config);
 }
 
-void insertTexts(RawStatement& insert, std::initializer_list<std::string_view> values)
-{
-    int index = 1;
-    for (const std::string_view value : values)
-        insert.bindText(index++, value);
-    insert.step();
-    insert.reset();
-}
+using Cell = std::variant<std::monostate, std::int64_t, double, std::string_view>; // NULL, number, text
 
-void writeKinds(RawSqlite& db, const std::vector<Kind>& kinds)
-{
-    RawStatement insert(db, "INSERT INTO Check_Kind (Kind_ID, Kind_Freq) VALUES (?, ?)");
-    for (const Kind& kind : kinds) {
-        insert.bindText(1, kind.id);
-        if (const auto* number = std::get_if<std::int64_t>(&kind.frequency))
-            insert.bindInteger(2, *number);
-        else if (const auto* text = std::get_if<const char*>(&kind.frequency))
-            insert.bindText(2, *text);
-        else
-            insert.bindNull(2);
-        insert.step();
-        insert.reset();
-    }
-}
-
-void writePlant(RawSqlite& db, const Plant& plant)
-{
-    RawStatement member(db, "INSERT INTO Check_Member (Member_ID) VALUES (?)");
-    for (const std::string& id : plant.members)
-        insertTexts(member, {id});
-    RawStatement equipment(db, "INSERT INTO Check_Equipment (Equipment_ID) VALUES (?)");
-    for (const std::string& id : plant.equipment)
-        insertTexts(equipment, {id});
-    writeKinds(db, plant.kinds);
-    RawStatement response(db, "INSERT INTO Check_Response (Response_MEMBER, Response_EQMT) VALUES (?, ?)");
-    for (const auto& [memberId, equipmentId] : plant.responses)
-        insertTexts(response, {memberId, equipmentId});
-    RawStatement item(db, "INSERT INTO Check_Item (Item_ID, Item_check) VALUES (?, ?)");
-    for (const auto& [equipmentId, kindId] : plant.items)
-        insertTexts(item, {equipmentId, kindId});
-}
-
-class ResultWriter
+// Where the generated rows go: a SQLite file through statements, or a server through COPY. Each table's rows come
+// together, one table after the other.
+class PlantSink
 {
 public:
-    explicit ResultWriter(RawSqlite& db)
-        : m_insert(db, "INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
-                       "Results_Workh) VALUES (?, ?, ?, ?, ?)")
+    virtual ~PlantSink() = default;
+    virtual void row(const char* table, const char* columns, std::initializer_list<Cell> cells) = 0;
+};
+
+class SqliteSink : public PlantSink
+{
+public:
+    explicit SqliteSink(RawSqlite& db)
+        : m_db(db)
     {
     }
 
-    void write(std::string_view member, std::string_view equipment, std::string_view kind, const char* date,
-               double hours)
+    void row(const char* table, const char* columns, std::initializer_list<Cell> cells) override
     {
-        m_insert.bindText(1, member);
-        m_insert.bindText(2, equipment);
-        m_insert.bindText(3, kind);
-        if (date)
-            m_insert.bindText(4, date);
-        else
-            m_insert.bindNull(4);
-        m_insert.bindReal(5, hours);
-        m_insert.step();
-        m_insert.reset();
+        if (m_table != table) {
+            m_table = table;
+            std::string placeholders;
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                placeholders += i ? ", ?" : "?";
+            m_insert = std::make_unique<RawStatement>(m_db, std::string("INSERT INTO ") + table + " (" + columns +
+                                                                ") VALUES (" + placeholders + ")");
+        }
+        int index = 1;
+        for (const Cell& cell : cells) {
+            if (const auto* number = std::get_if<std::int64_t>(&cell))
+                m_insert->bindInteger(index, *number);
+            else if (const auto* real = std::get_if<double>(&cell))
+                m_insert->bindReal(index, *real);
+            else if (const auto* text = std::get_if<std::string_view>(&cell))
+                m_insert->bindText(index, *text);
+            else
+                m_insert->bindNull(index);
+            ++index;
+        }
+        m_insert->step();
+        m_insert->reset();
     }
 
 private:
-    RawStatement m_insert;
+    RawSqlite& m_db;
+    std::string m_table;
+    std::unique_ptr<RawStatement> m_insert;
 };
 
-void writeResults(RawSqlite& db, const Plant& plant, const std::vector<Result>& results, bool oddData)
+class CopySink : public PlantSink
 {
-    ResultWriter writer(db);
+public:
+    explicit CopySink(RawPg& db)
+        : m_db(db)
+    {
+    }
+    ~CopySink() override = default;
+
+    void row(const char* table, const char* columns, std::initializer_list<Cell> cells) override
+    {
+        if (m_table != table) {
+            finish();
+            m_table = table;
+            m_db.copyStart(std::string("COPY ") + table + " (" + columns + ") FROM STDIN");
+        }
+        bool first = true;
+        for (const Cell& cell : cells) {
+            if (!first)
+                m_data += '\t';
+            first = false;
+            if (const auto* number = std::get_if<std::int64_t>(&cell))
+                m_data += std::to_string(*number);
+            else if (const auto* real = std::get_if<double>(&cell))
+                m_data += std::to_string(*real);
+            else if (const auto* text = std::get_if<std::string_view>(&cell))
+                appendCopyText(m_data, *text);
+            else
+                m_data += "\\N";
+        }
+        m_data += '\n';
+        if (m_data.size() > 1 << 20) {
+            m_db.copyData(m_data);
+            m_data.clear();
+        }
+    }
+
+    void finish()
+    {
+        if (m_table.empty())
+            return;
+        m_db.copyData(m_data);
+        m_data.clear();
+        m_db.copyEnd();
+        m_table.clear();
+    }
+
+private:
+    RawPg& m_db;
+    std::string m_table;
+    std::string m_data;
+};
+
+Cell frequencyCell(const Frequency& frequency)
+{
+    if (const auto* number = std::get_if<std::int64_t>(&frequency))
+        return *number;
+    if (const auto* text = std::get_if<const char*>(&frequency))
+        return std::string_view(*text);
+    return std::monostate{};
+}
+
+void writePlant(PlantSink& sink, const Plant& plant)
+{
+    for (const std::string& id : plant.members)
+        sink.row("Check_Member", "Member_ID", {std::string_view(id)});
+    for (const std::string& id : plant.equipment)
+        sink.row("Check_Equipment", "Equipment_ID", {std::string_view(id)});
+    for (const Kind& kind : plant.kinds)
+        sink.row("Check_Kind", "Kind_ID, Kind_Freq", {std::string_view(kind.id), frequencyCell(kind.frequency)});
+    for (const auto& [memberId, equipmentId] : plant.responses)
+        sink.row("Check_Response", "Response_MEMBER, Response_EQMT",
+                 {std::string_view(memberId), std::string_view(equipmentId)});
+    for (const auto& [equipmentId, kindId] : plant.items)
+        sink.row("Check_Item", "Item_ID, Item_check", {std::string_view(equipmentId), std::string_view(kindId)});
+}
+
+void writeResult(PlantSink& sink, std::string_view member, std::string_view equipment, std::string_view kind,
+                 const char* date, double hours)
+{
+    sink.row("Check_Results", "Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, Results_Workh",
+             {member, equipment, kind, date ? Cell(std::string_view(date)) : Cell(std::monostate{}), hours});
+}
+
+void writeResults(PlantSink& sink, const Plant& plant, const std::vector<Result>& results, bool oddData)
+{
     for (const Result& result : results) {
         const Duty& duty = plant.duties[result.duty];
-        writer.write(plant.members[duty.member], plant.equipment[duty.equipment], plant.kinds[duty.kind].id,
-                     isoDate(result.day).c_str(), result.hours);
+        writeResult(sink, plant.members[duty.member], plant.equipment[duty.equipment], plant.kinds[duty.kind].id,
+                    isoDate(result.day).c_str(), result.hours);
     }
     if (oddData) {
         for (const OddResult& odd : kOddResults)
-            writer.write(odd.member, odd.equipment, odd.kind, odd.date, odd.hours);
+            writeResult(sink, odd.member, odd.equipment, odd.kind, odd.date, odd.hours);
     }
 }
 
+void writeDailyRow(PlantSink& sink, std::string_view member, std::string_view equipment, std::string_view kind,
+                   std::string_view date)
+{
+    sink.row("Check_Daily", "Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE", {member, equipment, kind, date});
+}
+
 // Daily rows over the three years before today and the year after; about a third of the past ones repeat a
-// result's responsibility and day, so they show as done.
-void writeDaily(RawSqlite& db, const Plant& plant, const std::vector<Result>& results, int count, SeededRandom& random)
+// result's responsibility and day, so they show as done. With distinctDaily, no entry is drawn twice.
+void writeDaily(PlantSink& sink, const Plant& plant, const std::vector<Result>& results, int count, bool distinctDaily,
+                SeededRandom& random)
 {
     const int today = todayJulian();
     int pastResults = 0;
     while (pastResults < int(results.size()) && results[pastResults].day < today)
         ++pastResults;
-    RawStatement insert(db, "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
-                            "VALUES (?, ?, ?, ?)");
+    std::unordered_set<std::int64_t> drawn;
     for (int i = 0; i < count; ++i) {
         int day = today - kPastDays + random.below(kPastDays + kFutureDays);
         int duty = 0;
@@ -382,9 +455,32 @@ void writeDaily(RawSqlite& db, const Plant& plant, const std::vector<Result>& re
         } else {
             duty = random.below(int(plant.duties.size()));
         }
+        if (distinctDaily && !drawn.insert(std::int64_t(duty) * 10000000 + day).second) {
+            --i;
+            continue;
+        }
         const Duty& chosen = plant.duties[duty];
-        insertTexts(insert, {plant.members[chosen.member], plant.equipment[chosen.equipment],
-                             plant.kinds[chosen.kind].id, CalendarText::slashed(day)});
+        writeDailyRow(sink, plant.members[chosen.member], plant.equipment[chosen.equipment],
+                      plant.kinds[chosen.kind].id, CalendarText::slashed(day));
+    }
+}
+
+// Plans the plant and hands every row to the sink.
+void writeWholePlant(PlantSink& sink, const PlantScale& scale)
+{
+    SeededRandom random(scale.seed);
+    const Plant plant = planPlant(scale, random);
+    const int oddResults = scale.oddData ? int(std::size(kOddResults)) : 0;
+    const int oddDaily = scale.oddData ? int(std::size(kOddDaily)) : 0;
+    if (scale.results < oddResults || scale.dailyRows < oddDaily || plant.duties.empty())
+        throw std::runtime_error("the plant's scale has no room for its rows");
+    const std::vector<Result> results = planResults(plant, scale.results - oddResults, random);
+    writePlant(sink, plant);
+    writeResults(sink, plant, results, scale.oddData);
+    writeDaily(sink, plant, results, scale.dailyRows - oddDaily, scale.distinctDaily, random);
+    if (scale.oddData) {
+        for (const auto& [member, equipment, kind, date] : kOddDaily)
+            writeDailyRow(sink, member, equipment, kind, date);
     }
 }
 
@@ -400,6 +496,11 @@ PlantScale PlantScale::small()
     return {20, 60, 6, 150, 1500, 5000, false, 1};
 }
 
+PlantScale PlantScale::serverPlant(unsigned seed)
+{
+    return {300, 10000, 20, 30000, 300000, 1000000, false, seed, true};
+}
+
 QDate plantToday()
 {
     return {2026, 12, 1};
@@ -409,28 +510,53 @@ void generatePlant(const QString& sharedDbPath, const QString& localDbPath, cons
 {
     createFile(localDbPath, SchemaCatalog::kLocalDb);
     createFile(sharedDbPath, SchemaCatalog::kStandard1);
-
-    SeededRandom random(scale.seed);
-    const Plant plant = planPlant(scale, random);
-    const int oddResults = scale.oddData ? int(std::size(kOddResults)) : 0;
-    const int oddDaily = scale.oddData ? int(std::size(kOddDaily)) : 0;
-    if (scale.results < oddResults || scale.dailyRows < oddDaily || plant.duties.empty())
-        throw std::runtime_error("the plant's scale has no room for its rows");
-    const std::vector<Result> results = planResults(plant, scale.results - oddResults, random);
-
     RawSqlite db(sharedDbPath.toStdString(), SQLITE_OPEN_READWRITE);
     // No journal and no syncing: a half-written plant is thrown away anyway.
     db.execute("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -262144; BEGIN");
-    writePlant(db, plant);
-    writeResults(db, plant, results, scale.oddData);
-    writeDaily(db, plant, results, scale.dailyRows - oddDaily, random);
-    if (scale.oddData) {
-        RawStatement insert(db, "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) "
-                                "VALUES (?, ?, ?, ?)");
-        for (const auto& [member, equipment, kind, date] : kOddDaily)
-            insertTexts(insert, {member, equipment, kind, date});
-    }
+    SqliteSink sink(db);
+    writeWholePlant(sink, scale);
     db.execute("COMMIT");
+}
+
+void generatePlantOnServer(const PgTarget& server, const PlantScale& scale)
+{
+    {
+        RawPg administrator(PgTarget{server.host, server.port, server.database, server.user, {}});
+        administrator.execute("DROP SCHEMA IF EXISTS " + server.schema + " CASCADE; CREATE SCHEMA " + server.schema);
+    }
+    // The tables and indexes as init makes them.
+    AliasConfig config;
+    config.alias = QLatin1String(SchemaCatalog::kStandard1);
+    config.driver = Driver::Postgresql;
+    config.host = QString::fromStdString(server.host);
+    config.port = server.port;
+    config.database = QString::fromStdString(server.database);
+    config.user = QString::fromStdString(server.user);
+    config.schema = QString::fromStdString(server.schema);
+    {
+        Database created(config);
+        created.begin(Database::Access::Write);
+        created.createTables();
+        created.commit();
+    }
+    RawPg db(server);
+    // The secondary indexes are made again after the rows are in: building one costs less than keeping it up.
+    std::vector<std::string> indexes;
+    const PgResult found = db.execute("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = $1 AND "
+                                      "indexname NOT LIKE '%_pkey'",
+                                      {server.schema.c_str()});
+    for (int row = 0; row < found.rows(); ++row) {
+        db.execute("DROP INDEX " + server.schema + "." + std::string(found.text(row, 0)));
+        indexes.emplace_back(found.text(row, 1));
+    }
+    db.execute("BEGIN");
+    CopySink sink(db);
+    writeWholePlant(sink, scale);
+    sink.finish();
+    db.execute("COMMIT");
+    for (const std::string& index : indexes)
+        db.execute(index);
+    db.execute("ANALYZE");
 }
 
 void fillPreSchedule(const QString& localDbPath, const QString& sharedDbPath, int rows, unsigned seed)
@@ -473,7 +599,13 @@ void fillPreSchedule(const QString& localDbPath, const QString& sharedDbPath, in
     local.execute("BEGIN IMMEDIATE; DELETE FROM Check_Schedule");
     RawStatement insert(local, "INSERT INTO Check_Schedule (Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE) "
                                "VALUES (?, ?, ?, ?)");
-    for (const auto& [member, equipment, kind, date] : written)
-        insertTexts(insert, {member, equipment, kind, date});
+    for (const auto& [member, equipment, kind, date] : written) {
+        insert.bindText(1, member);
+        insert.bindText(2, equipment);
+        insert.bindText(3, kind);
+        insert.bindText(4, date);
+        insert.step();
+        insert.reset();
+    }
     local.execute("COMMIT");
 }

@@ -166,6 +166,16 @@ int Database::execute(const QString& sql, const QVariant* values, qsizetype coun
     return connection().changes();
 }
 
+int Database::executeEach(const QString& sql, const QVariant* values, qsizetype perStatement, qsizetype count)
+{
+    return connection().runEach(sql, values, perStatement, count);
+}
+
+bool Database::copyRows(const QString& table, const QStringList& fields, const QVariant* values, qsizetype count)
+{
+    return connection().copyRows(table, fields, values, count);
+}
+
 void Database::prepare(const QString& sql)
 {
     connection().prepare(sql);

@@ -65,6 +65,12 @@ public:
     int execute(const QString& sql, const QVariantList& values = {});
     // The same with count values from a longer list, so that a batch is bound without a copy.
     int execute(const QString& sql, const QVariant* values, qsizetype count);
+    // Runs a statement once for each group of perStatement values from a longer list; returns the rows changed in
+    // all. An engine whose round trips cost sends the runs together.
+    int executeEach(const QString& sql, const QVariant* values, qsizetype perStatement, qsizetype count);
+    // Appends rows of values (row after row, in the order of the quoted fields) to a quoted table through the
+    // engine's bulk path, and returns true; returns false, doing nothing, where the engine has none.
+    bool copyRows(const QString& table, const QStringList& fields, const QVariant* values, qsizetype count);
     // Checks that the engine accepts a statement without running it.
     void prepare(const QString& sql);
     // Runs an insert into a table and returns the key of the new row.

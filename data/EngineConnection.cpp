@@ -12,6 +12,21 @@ std::unique_ptr<EngineConnection> EngineConnection::open(const AliasConfig& conf
     return std::make_unique<SqliteConnection>(config);
 }
 
+bool EngineConnection::copyRows(const QString&, const QStringList&, const QVariant*, qsizetype)
+{
+    return false;
+}
+
+int EngineConnection::runEach(const QString& sql, const QVariant* values, qsizetype perStatement, qsizetype count)
+{
+    int changed = 0;
+    for (qsizetype next = 0; next < count; next += perStatement) {
+        run(sql, values + next, perStatement, {}, nullptr);
+        changed += changes();
+    }
+    return changed;
+}
+
 void EngineConnection::fail(const QString& what, QString engineText, DataError::Kind kind) const
 {
     if (kind == DataError::Kind::DiskFull)

@@ -47,6 +47,12 @@ public:
     // Runs an insert into a table whose rows are keyed by keyColumn and returns the new row's key.
     virtual qint64 insert(const QString& sql, const QVariant* values, qsizetype count, const QString& keyColumn) = 0;
     virtual qint64 statementsRun() const = 0;
+    // Appends rows of values (row after row, in the order of the quoted columns) through the engine's bulk path and
+    // returns true; returns false, doing nothing, where the engine has none. Throws DataError.
+    virtual bool copyRows(const QString& table, const QStringList& columns, const QVariant* values, qsizetype count);
+    // Runs a statement once for each group of perStatement values and returns the rows changed in all; an engine
+    // whose round trips cost sends the runs together. Throws DataError.
+    virtual int runEach(const QString& sql, const QVariant* values, qsizetype perStatement, qsizetype count);
 
     // A table as the engine names it, with its fields; nothing when there is none of that name in any letter case.
     struct TableNames

@@ -1,19 +1,54 @@
 #include "ServerConnection.h"
 
-#include <QAtomicInt>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QSqlError>
-#include <QSqlRecord>
 #include <QThread>
+#include <cmath>
+#include <deque>
+#include <libpq-fe.h>
+#include <poll.h>
+#include <vector>
 
 namespace {
 
-QString nextConnectionName(const QString& alias)
+// Prepared statements a connection keeps before it lets them all go: statements whose text carries values (the
+// daily filter's literals) would otherwise pile up on the server for as long as a window stays open.
+constexpr int kKeptStatements = 256;
+// COPY data goes to the server in pieces of this size.
+constexpr qsizetype kCopyPiece = 256 * 1024;
+
+struct ResultFree
 {
-    static QAtomicInt counter;
-    return QStringLiteral("inspection-planner/%1/%2").arg(alias).arg(counter.fetchAndAddRelaxed(1));
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultFree>;
+
+// The server's type numbers (pg_type.oid) of the values read as something other than text.
+enum TypeOid : Oid
+{
+    kBool = 16,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kNumeric = 1700,
+    kDate = 1082,
+    kTime = 1083,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+};
+
+bool isInteger(Oid type)
+{
+    return type == kInt8 || type == kInt2 || type == kInt4 || type == kOid;
+}
+
+bool isFraction(Oid type)
+{
+    return type == kFloat4 || type == kFloat8 || type == kNumeric;
 }
 
 // FNV-1a: a key that stays the same on every desktop and in every version.
@@ -27,139 +62,246 @@ qint64 stableKey(const QString& text)
     return qint64(hash);
 }
 
-QString textOfUtf8(const QByteArray& utf8)
+double fractionOf(QByteArrayView text)
 {
-    const QString text = QString::fromUtf8(utf8);
-    return text.isNull() ? QStringLiteral("") : text;
+    if (text == "NaN")
+        return std::nan("");
+    if (text == "Infinity" || text == "-Infinity")
+        return text.front() == '-' ? -HUGE_VAL : HUGE_VAL;
+    return text.toDouble();
 }
 
-// A server's row, its values taken from the driver; texts are kept as UTF-8 while the row is current.
+// A row of a statement, one result of libpq's single-row mode at a time; texts are read in place.
 class ServerRow : public ResultRow
 {
 public:
-    explicit ServerRow(const QSqlQuery& query)
-        : m_query(query)
-        , m_record(query.record())
-        , m_texts(m_record.count())
-    {
-    }
+    void setResult(const PGresult* result) { m_result = result; }
 
-    void next()
-    {
-        for (auto& text : m_texts)
-            text.reset();
-    }
-
-    int columnCount() const override { return m_record.count(); }
-    QString columnName(int column) const override { return m_record.fieldName(column); }
-    bool isNull(int column) const override { return m_query.isNull(column); }
+    int columnCount() const override { return PQnfields(m_result); }
+    QString columnName(int column) const override { return QString::fromUtf8(PQfname(m_result, column)); }
+    bool isNull(int column) const override { return PQgetisnull(m_result, 0, column) != 0; }
     QByteArrayView utf8(int column) const override
     {
-        auto& text = m_texts[column];
-        if (!text)
-            text = m_query.value(column).toString().toUtf8();
-        return *text;
+        if (isNull(column))
+            return {};
+        return {PQgetvalue(m_result, 0, column), PQgetlength(m_result, 0, column)};
     }
-    double number(int column) const override { return m_query.value(column).toDouble(); }
-    qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
-    QVariant value(int column) const override { return m_query.value(column); }
+    double number(int column) const override
+    {
+        return isFraction(PQftype(m_result, column)) || isInteger(PQftype(m_result, column)) ? fractionOf(utf8(column))
+                                                                                             : value(column).toDouble();
+    }
+    qint64 integer(int column) const override
+    {
+        return isInteger(PQftype(m_result, column)) ? utf8(column).toLongLong() : value(column).toLongLong();
+    }
+    QVariant value(int column) const override
+    {
+        if (isNull(column))
+            return {};
+        const QByteArrayView text = utf8(column);
+        switch (PQftype(m_result, column)) {
+        case kBool:
+            return text == "t";
+        case kInt2:
+        case kInt4:
+            return text.toInt();
+        case kInt8:
+        case kOid:
+            return qlonglong(text.toLongLong());
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+            return fractionOf(text);
+        case kDate:
+            return QDate::fromString(QLatin1StringView(text), Qt::ISODate);
+        case kTime:
+            return QTime::fromString(QLatin1StringView(text), Qt::ISODateWithMs);
+        case kTimestamp:
+        case kTimestampTz:
+            return QDateTime::fromString(QLatin1StringView(text), Qt::ISODateWithMs);
+        default:
+            return QString::fromUtf8(text);
+        }
+    }
 
 private:
-    const QSqlQuery& m_query;
-    QSqlRecord m_record;
-    mutable std::vector<std::optional<QByteArray>> m_texts;
+    const PGresult* m_result = nullptr;
+};
+
+// A value as the server reads a parameter in text form; nothing for NULL. Bytes are UTF-8 text and never NULL, as
+// SQLite binds them: a saved row holding NULL would never match itself and be appended again.
+std::optional<QByteArray> textOf(const QVariant& value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::QByteArray)
+        return value.toByteArray();
+    if (value.isNull())
+        return std::nullopt;
+    switch (type) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->toUtf8();
+    case QMetaType::Bool:
+        return QByteArray(value.toBool() ? "1" : "0"); // reads as a boolean and as a number
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return QByteArray::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        return QByteArray::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (std::isnan(number))
+            return QByteArray("NaN");
+        if (std::isinf(number))
+            return QByteArray(number > 0 ? "Infinity" : "-Infinity");
+        return QByteArray::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        return date.isValid() ? std::optional(date.toString(Qt::ISODate).toLatin1()) : std::nullopt;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime time = value.toDateTime();
+        return time.isValid() ? std::optional(time.toString(Qt::ISODateWithMs).toLatin1()) : std::nullopt;
+    }
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+// The server takes no NUL character in a text; libpq would cut the text off there without a word.
+bool holdsNul(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->contains('\0');
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->contains(QChar(0));
+    default:
+        return false;
+    }
+}
+
+// The statement with "$1", "$2" ... for its "?" placeholders, outside quoted text, dollar-quoted bodies and comments.
+QByteArray numberedPlaceholders(const QString& sql)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int number = 0;
+    const auto copyThrough = [&](qsizetype from, qsizetype end) {
+        const qsizetype stop = end < 0 ? in.size() : end;
+        out += in.mid(from, stop - from);
+        return stop - 1;
+    };
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        if (c == '\'' || c == '"') {
+            const qsizetype close = in.indexOf(c, i + 1);
+            i = copyThrough(i, close < 0 ? -1 : close + 1);
+        } else if (c == '-' && in.mid(i, 2) == "--") {
+            i = copyThrough(i, in.indexOf('\n', i));
+        } else if (c == '/' && in.mid(i, 2) == "/*") {
+            const qsizetype close = in.indexOf("*/", i + 2);
+            i = copyThrough(i, close < 0 ? -1 : close + 2);
+        } else if (c == '$') {
+            // $tag$ ... $tag$, the tag empty or a name; "$1" is no tag.
+            const qsizetype close = in.indexOf('$', i + 1);
+            const QByteArray tag = close < 0 ? QByteArray() : in.mid(i, close - i + 1);
+            bool isTag = close > 0 && (tag.size() == 2 || !std::isdigit(uchar(tag.at(1))));
+            for (qsizetype t = 1; isTag && t + 1 < tag.size(); ++t)
+                isTag = std::isalnum(uchar(tag.at(t))) || tag.at(t) == '_' || uchar(tag.at(t)) >= 0x80;
+            if (isTag) {
+                const qsizetype end = in.indexOf(tag, close + 1);
+                i = copyThrough(i, end < 0 ? -1 : end + tag.size());
+            } else {
+                out += c;
+            }
+        } else if (c == '?') {
+            out += '$' + QByteArray::number(++number);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A value in COPY's text form: backslash, tab, line feed and carriage return escaped.
+void appendCopyText(QByteArray& data, const QByteArray& text)
+{
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            data += "\\\\";
+            break;
+        case '\t':
+            data += "\\t";
+            break;
+        case '\n':
+            data += "\\n";
+            break;
+        case '\r':
+            data += "\\r";
+            break;
+        default:
+            data += c;
+        }
+    }
+}
+
+// What the server or libpq said about a failure.
+struct Failure
+{
+    QString text;
+    QString state; // SQLSTATE
+    bool lost = false;
+};
+
+// The connection went away under a statement.
+struct Lost
+{
+    Failure failure;
 };
 
 } // namespace
 
-ServerConnection::ServerConnection(const AliasConfig& config)
-    : EngineConnection(config)
-    , m_connectionName(nextConnectionName(config.alias))
+// The rows of a statement still to be read: from the connection, or read ahead into memory when another statement
+// needed the connection meanwhile (a row handler running statements of its own).
+struct ServerConnection::Stream
 {
-    try {
-        connect();
-    } catch (...) {
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-        throw;
+    std::deque<Result> readAhead;
+    bool attached = true;
+};
+
+namespace {
+
+Failure failureOf(const PGconn* connection, const PGresult* result)
+{
+    Failure failure;
+    const char* message = result ? PQresultErrorMessage(result) : "";
+    failure.text = QString::fromUtf8(*message ? message : PQerrorMessage(connection)).trimmed();
+    if (result) {
+        if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE))
+            failure.state = QString::fromLatin1(state);
     }
+    // 08: the connection failed; 57P01-03: the server ended the session (an operator, a shutdown, a restart).
+    failure.lost = PQstatus(connection) != CONNECTION_OK || failure.state.startsWith(QLatin1String("08")) ||
+                   failure.state == QLatin1String("57P01") || failure.state == QLatin1String("57P02") ||
+                   failure.state == QLatin1String("57P03");
+    return failure;
 }
 
-ServerConnection::~ServerConnection()
+DataError::Kind kindOf(const Failure& failure)
 {
-    m_statements.clear();
-    m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
-}
-
-QString ServerConnection::location() const
-{
-    return QCoreApplication::translate("Database", "PostgreSQL server %1:%2, database \"%3\", user \"%4\"")
-        .arg(m_config.host)
-        .arg(m_config.port)
-        .arg(m_config.database, m_config.user);
-}
-
-void ServerConnection::connect()
-{
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-    m_db.setHostName(m_config.host);
-    m_db.setPort(m_config.port);
-    m_db.setDatabaseName(m_config.database);
-    m_db.setUserName(m_config.user);
-    // No password here: libpq reads it from PGPASSWORD or the password file. A short connect timeout and
-    // keepalives make an unreachable or vanished server an error within seconds rather than a hang.
-    QStringList options{QStringLiteral("connect_timeout=5"),  QStringLiteral("keepalives=1"),
-                        QStringLiteral("keepalives_idle=10"), QStringLiteral("keepalives_interval=5"),
-                        QStringLiteral("keepalives_count=3"), QStringLiteral("application_name=inspection-planner")};
-    if (!m_config.sslMode.isEmpty())
-        options << QStringLiteral("sslmode=") + m_config.sslMode;
-    if (!m_config.schema.isEmpty())
-        options << QStringLiteral("options=-csearch_path=") + m_config.schema;
-    m_db.setConnectOptions(options.join(u';'));
-    if (!m_db.open())
-        fail(QCoreApplication::translate("Database", "cannot connect"), m_db.lastError());
-    // Lock waits end as they do on SQLite, after the busy timeout.
-    execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
-}
-
-void ServerConnection::reconnect()
-{
-    m_statements.clear();
-    m_db.close();
-    m_connectionBroken = false;
-    m_inTransaction = false;
-    if (!m_db.open())
-        fail(QCoreApplication::translate("Database", "cannot connect again"), m_db.lastError());
-    execute(QStringLiteral("SET lock_timeout = %1").arg(m_config.busyTimeoutMs));
-}
-
-void ServerConnection::execute(const QString& sql)
-{
-    run(sql, nullptr, 0, {}, nullptr);
-}
-
-bool ServerConnection::isConnectionLost(const QSqlError& error) const
-{
-    const QString state = error.nativeErrorCode();
-    if (error.type() == QSqlError::ConnectionError || state.startsWith(QLatin1String("08")) ||
-        state == QLatin1String("57P01") || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
-        return true;
-    const QString text = error.text();
-    for (const auto* sign : {"server closed the connection", "no connection to the server", "terminating connection",
-                             "connection to server", "could not receive data", "could not send data"}) {
-        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
-DataError::Kind ServerConnection::kindOf(const QSqlError& error) const
-{
-    if (isConnectionLost(error))
+    if (failure.lost)
         return DataError::Kind::ConnectionLost;
-    const QString state = error.nativeErrorCode();
+    const QString& state = failure.state;
     if (state == QLatin1String("42501"))
         return DataError::Kind::PermissionDenied;
     if (state == QLatin1String("55P03"))
@@ -173,94 +315,297 @@ DataError::Kind ServerConnection::kindOf(const QSqlError& error) const
     return DataError::Kind::General;
 }
 
-void ServerConnection::fail(const QString& what, const QSqlError& error) const
+QString statementFailed(const QString& sql)
 {
-    fail(what, error.text().trimmed(), kindOf(error));
+    return QCoreApplication::translate("Database", "the statement \"%1\" failed").arg(sql.simplified());
 }
 
-QSqlQuery& ServerConnection::statement(const QString& sql)
+} // namespace
+
+ServerConnection::ServerConnection(const AliasConfig& config)
+    : EngineConnection(config)
 {
-    auto found = m_statements.find(sql);
-    if (found != m_statements.end())
-        return *found;
-    QSqlQuery query(m_db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        const QSqlError error = query.lastError();
-        if (isConnectionLost(error))
-            throw error;
-        fail(QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()), error);
+    connect(QCoreApplication::translate("Database", "cannot connect"));
+}
+
+ServerConnection::~ServerConnection()
+{
+    disconnect();
+}
+
+QString ServerConnection::location() const
+{
+    return QCoreApplication::translate("Database", "PostgreSQL server %1:%2, database \"%3\", user \"%4\"")
+        .arg(m_config.host)
+        .arg(m_config.port)
+        .arg(m_config.database, m_config.user);
+}
+
+void ServerConnection::connect(const QString& what)
+{
+    // No password here: libpq reads it from PGPASSWORD or the password file. A short connect timeout and
+    // keepalives make an unreachable or vanished server an error within seconds rather than a hang.
+    QList<std::pair<const char*, QByteArray>> options{{"host", m_config.host.toUtf8()},
+                                                      {"port", QByteArray::number(m_config.port)},
+                                                      {"dbname", m_config.database.toUtf8()},
+                                                      {"user", m_config.user.toUtf8()},
+                                                      {"connect_timeout", "5"},
+                                                      {"keepalives", "1"},
+                                                      {"keepalives_idle", "10"},
+                                                      {"keepalives_interval", "5"},
+                                                      {"keepalives_count", "3"},
+                                                      {"application_name", "inspection-planner"},
+                                                      {"client_encoding", "UTF8"}};
+    if (!m_config.sslMode.isEmpty())
+        options.append({"sslmode", m_config.sslMode.toUtf8()});
+    std::vector<const char*> keys;
+    std::vector<const char*> values;
+    for (const auto& [key, value] : std::as_const(options)) {
+        if (value.isEmpty())
+            continue;
+        keys.push_back(key);
+        values.push_back(value.constData());
     }
-    return *m_statements.insert(sql, std::move(query));
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    m_connection = PQconnectdbParams(keys.data(), values.data(), 0);
+    if (PQstatus(m_connection) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+        disconnect();
+        fail(what, reason, DataError::Kind::ConnectionLost);
+    }
+    // The server's notices (a schema that exists already) are no news for a planner.
+    PQsetNoticeProcessor(
+        m_connection, [](void*, const char*) {}, nullptr);
+    m_connectionBroken = false;
+    m_inTransaction = false;
+    // Lock waits end as they do on SQLite, after the busy timeout; dates come as ISO text; the tables are looked
+    // for in the configured schema. Sent as statements rather than start-up options, so that a pooler in session
+    // mode passes them on.
+    QString settings = QStringLiteral("SET lock_timeout = %1; SET datestyle = 'ISO, YMD'").arg(m_config.busyTimeoutMs);
+    if (!m_config.schema.isEmpty())
+        settings += QStringLiteral("; SET search_path = ") + m_config.schema; // a plain name, checked when read
+    const Result set(PQexec(m_connection, settings.toUtf8().constData()));
+    if (PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
+        const Failure failure = failureOf(m_connection, set.get());
+        disconnect();
+        fail(what, failure.text, kindOf(failure));
+    }
 }
 
-void ServerConnection::run(const QString& sql, const QVariant* values, qsizetype count, const RowHandler& row,
-                           QStringList* columns)
+void ServerConnection::disconnect()
+{
+    m_statements.clear();
+    m_streaming = nullptr;
+    PQfinish(m_connection);
+    m_connection = nullptr;
+}
+
+bool ServerConnection::droppedWhileIdle()
+{
+    if (!m_connection || PQstatus(m_connection) != CONNECTION_OK)
+        return true;
+    // An idle connection hears nothing from the server but its farewell (a terminated session, a shutdown) and
+    // the end of the connection: anything to read means the connection is gone or going.
+    for (int read = 0; read < 4; ++read) {
+        pollfd socket{PQsocket(m_connection), POLLIN, 0};
+        if (poll(&socket, 1, 0) <= 0)
+            return false;
+        if (!PQconsumeInput(m_connection) || PQstatus(m_connection) != CONNECTION_OK)
+            return true;
+    }
+    return false;
+}
+
+void ServerConnection::withConnection(const QString& sql, const std::function<void(bool& rowsHanded)>& work)
 {
     ++m_statementsRun;
     // A connection lost between two commands is made again once; one lost inside a transaction is an error, since
     // the server has dropped what the transaction did.
     for (int attempt = 0;; ++attempt) {
-        if (m_connectionBroken && !m_inTransaction)
-            reconnect();
-        QSqlError error;
-        const auto finish = [&](QSqlQuery& query, bool executed) {
-            if (executed) {
-                ServerRow current(query);
-                if (columns)
-                    *columns = current.columnNames();
-                while (query.next()) {
-                    current.next();
-                    if (row)
-                        row(current);
-                }
-                m_lastChanges = query.numRowsAffected();
-            }
-            error = query.lastError();
-            query.finish();
-        };
-        try {
-            if (count == 0) {
-                // The server prepares only statements that read or change rows; SET, BEGIN and the schema's
-                // statements run as they are.
-                QSqlQuery query(m_db);
-                query.setForwardOnly(true);
-                finish(query, query.exec(sql));
-            } else {
-                QSqlQuery& query = statement(sql);
-                for (qsizetype i = 0; i < count; ++i) {
-                    const QVariant& value = values[i];
-                    // The driver would send bytes as binary data; here they are text, and never NULL, as SQLite
-                    // binds them: a saved row holding NULL would never match itself and be appended again.
-                    query.bindValue(int(i), value.metaType().id() == QMetaType::QByteArray
-                                                ? QVariant(textOfUtf8(value.toByteArray()))
-                                                : value);
-                }
-                finish(query, query.exec());
-            }
-        } catch (const QSqlError& lost) {
-            error = lost;
-        }
-        if (!error.isValid())
-            return;
-        if (isConnectionLost(error)) {
+        const bool inTransaction =
+            m_inTransaction || (m_connection && PQtransactionStatus(m_connection) != PQTRANS_IDLE &&
+                                PQtransactionStatus(m_connection) != PQTRANS_UNKNOWN);
+        if (!m_streaming && (m_connectionBroken || droppedWhileIdle())) {
             m_connectionBroken = true;
-            if (!m_inTransaction && attempt == 0)
+            if (inTransaction) {
+                m_inTransaction = false;
+                fail(statementFailed(sql), QCoreApplication::translate("Database", "the connection was lost"),
+                     DataError::Kind::ConnectionLost);
+            }
+            disconnect();
+            connect(QCoreApplication::translate("Database", "cannot connect again"));
+        }
+        bool rowsHanded = false;
+        try {
+            work(rowsHanded);
+            return;
+        } catch (const Lost& lost) {
+            m_connectionBroken = true;
+            if (!inTransaction && attempt == 0 && !rowsHanded)
                 continue;
             m_inTransaction = false;
+            fail(statementFailed(sql), lost.failure.text, kindOf(lost.failure));
         }
-        fail(QCoreApplication::translate("Database", "the statement \"%1\" failed").arg(sql.simplified()), error);
     }
+}
+
+void ServerConnection::detachStream()
+{
+    if (!m_streaming)
+        return;
+    while (Result result{PQgetResult(m_connection)})
+        m_streaming->readAhead.push_back(std::move(result));
+    m_streaming->attached = false;
+    m_streaming = nullptr;
+}
+
+void ServerConnection::forgetStatementsIfMany()
+{
+    if (m_statements.size() < kKeptStatements)
+        return;
+    // The names are never used again, so a failure here only leaves them on the server until the connection ends.
+    const Result forgotten(PQexec(m_connection, "DEALLOCATE ALL"));
+    m_statements.clear();
+}
+
+const QByteArray& ServerConnection::statement(const QString& sql)
+{
+    if (const auto found = m_statements.constFind(sql); found != m_statements.cend())
+        return *found;
+    forgetStatementsIfMany();
+    const QByteArray name = "s" + QByteArray::number(++m_nextStatement);
+    const Result prepared(PQprepare(m_connection, name.constData(), numberedPlaceholders(sql).constData(), 0, nullptr));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+        const Failure failure = failureOf(m_connection, prepared.get());
+        if (failure.lost)
+            throw Lost{failure};
+        fail(QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()),
+             failure.text, kindOf(failure));
+    }
+    return *m_statements.insert(sql, name);
+}
+
+void ServerConnection::run(const QString& sql, const QVariant* values, qsizetype count, const RowHandler& row,
+                           QStringList* columns)
+{
+    // The values in the server's text form, checked before anything is sent.
+    QList<std::optional<QByteArray>> texts;
+    texts.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (holdsNul(values[i])) {
+            fail(statementFailed(sql),
+                 QCoreApplication::translate("Database", "value %1 holds a NUL character, which the server cannot "
+                                                         "store")
+                     .arg(i + 1));
+        }
+        texts << textOf(values[i]);
+    }
+    std::vector<const char*> parameters;
+    parameters.reserve(count);
+    for (const auto& text : std::as_const(texts))
+        parameters.push_back(text ? text->constData() : nullptr);
+    withConnection(sql, [&](bool& rowsHanded) {
+        detachStream();
+        int sent = 0;
+        if (count == 0) {
+            // Statements without values (SET, BEGIN, the schema's statements, several at once) run as they are.
+            sent = PQsendQuery(m_connection, sql.toUtf8().constData());
+        } else {
+            const QByteArray& name = statement(sql);
+            sent =
+                PQsendQueryPrepared(m_connection, name.constData(), int(count), parameters.data(), nullptr, nullptr, 0);
+        }
+        if (!sent) {
+            const Failure failure = failureOf(m_connection, nullptr);
+            if (failure.lost)
+                throw Lost{failure};
+            fail(statementFailed(sql), failure.text, kindOf(failure));
+        }
+        // One row at a time, so that a statement of any size is read in bounded memory.
+        PQsetSingleRowMode(m_connection);
+        readRows(sql, row, columns, rowsHanded);
+    });
+}
+
+void ServerConnection::readRows(const QString& sql, const RowHandler& row, QStringList* columns, bool& rowsHanded)
+{
+    Stream current;
+    m_streaming = &current;
+    const auto finish = qScopeGuard([&] {
+        if (m_streaming != &current)
+            return;
+        // Left early (a handler threw): the rest of the rows are read and dropped, so that the connection is free.
+        while (Result rest{PQgetResult(m_connection)}) {
+        }
+        m_streaming = nullptr;
+    });
+    const auto next = [&]() -> Result {
+        if (!current.readAhead.empty()) {
+            Result result = std::move(current.readAhead.front());
+            current.readAhead.pop_front();
+            return result;
+        }
+        if (!current.attached)
+            return nullptr;
+        Result result{PQgetResult(m_connection)};
+        if (!result) {
+            current.attached = false;
+            if (m_streaming == &current)
+                m_streaming = nullptr;
+        }
+        return result;
+    };
+    ServerRow currentRow;
+    std::optional<Failure> failure;
+    bool named = false;
+    while (const Result result = next()) {
+        const ExecStatusType status = PQresultStatus(result.get());
+        if ((status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) && columns && !named) {
+            currentRow.setResult(result.get());
+            *columns = currentRow.columnNames();
+            named = true;
+        }
+        switch (status) {
+        case PGRES_SINGLE_TUPLE:
+            if (row && !failure) {
+                currentRow.setResult(result.get());
+                rowsHanded = true;
+                row(currentRow);
+            }
+            break;
+        case PGRES_TUPLES_OK:
+        case PGRES_COMMAND_OK:
+            m_lastChanges = QByteArrayView(PQcmdTuples(result.get())).toInt();
+            m_lastCommand = PQcmdStatus(result.get());
+            break;
+        case PGRES_EMPTY_QUERY:
+            break;
+        default:
+            if (!failure)
+                failure = failureOf(m_connection, result.get());
+        }
+    }
+    if (!failure && PQstatus(m_connection) != CONNECTION_OK)
+        failure = failureOf(m_connection, nullptr);
+    if (failure) {
+        if (failure->lost)
+            throw Lost{*failure};
+        fail(statementFailed(sql), failure->text, kindOf(*failure));
+    }
+}
+
+void ServerConnection::execute(const QString& sql)
+{
+    run(sql, nullptr, 0, {}, nullptr);
 }
 
 void ServerConnection::prepare(const QString& sql)
 {
-    try {
+    withConnection(sql, [&](bool&) {
+        detachStream();
         statement(sql);
-    } catch (const QSqlError& error) {
-        m_connectionBroken = true;
-        fail(QCoreApplication::translate("Database", "the statement \"%1\" was rejected").arg(sql.simplified()), error);
-    }
+    });
 }
 
 qint64 ServerConnection::insert(const QString& sql, const QVariant* values, qsizetype count, const QString& keyColumn)
@@ -270,6 +615,117 @@ qint64 ServerConnection::insert(const QString& sql, const QVariant* values, qsiz
         sql + QStringLiteral(" RETURNING ") + keyColumn, values, count,
         [&](const ResultRow& row) { key = row.integer(0); }, nullptr);
     return key;
+}
+
+bool ServerConnection::copyRows(const QString& table, const QStringList& columns, const QVariant* values,
+                                qsizetype count)
+{
+    const qsizetype width = columns.size();
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
+    if (width == 0 || count % width != 0)
+        fail(statementFailed(sql), QStringLiteral("%1 values do not make rows of %2 fields").arg(count).arg(width));
+    for (qsizetype i = 0; i < count; ++i) {
+        if (holdsNul(values[i])) {
+            fail(statementFailed(sql),
+                 QCoreApplication::translate("Database", "a value of row %1 holds a NUL character, which the server "
+                                                         "cannot store")
+                     .arg(i / width + 1));
+        }
+    }
+    withConnection(sql, [&](bool&) {
+        detachStream();
+        const Result started(PQexec(m_connection, sql.toUtf8().constData()));
+        if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+            const Failure failure = failureOf(m_connection, started.get());
+            if (failure.lost)
+                throw Lost{failure};
+            fail(statementFailed(sql), failure.text, kindOf(failure));
+        }
+        // The rows go in pieces, so that a batch of any size costs little more memory than its values.
+        QByteArray piece;
+        piece.reserve(kCopyPiece + 4096);
+        bool sent = true;
+        for (qsizetype i = 0; i < count && sent; ++i) {
+            const std::optional<QByteArray> text = textOf(values[i]);
+            if (text)
+                appendCopyText(piece, *text);
+            else
+                piece += "\\N";
+            piece += (i + 1) % width == 0 ? '\n' : '\t';
+            if (piece.size() >= kCopyPiece || i + 1 == count) {
+                sent = PQputCopyData(m_connection, piece.constData(), int(piece.size())) == 1;
+                piece.clear();
+            }
+        }
+        if (!sent || PQputCopyEnd(m_connection, nullptr) != 1)
+            throw Lost{failureOf(m_connection, nullptr)};
+        bool rowsHanded = false;
+        readRows(sql, {}, nullptr, rowsHanded);
+    });
+    return true;
+}
+
+int ServerConnection::runEach(const QString& sql, const QVariant* values, qsizetype perStatement, qsizetype count)
+{
+    if (perStatement <= 0 || count <= perStatement)
+        return EngineConnection::runEach(sql, values, perStatement, count);
+    QList<std::optional<QByteArray>> texts;
+    texts.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (holdsNul(values[i])) {
+            fail(statementFailed(sql),
+                 QCoreApplication::translate("Database", "value %1 holds a NUL character, which the server cannot "
+                                                         "store")
+                     .arg(i % perStatement + 1));
+        }
+        texts << textOf(values[i]);
+    }
+    std::vector<const char*> parameters;
+    parameters.reserve(count);
+    for (const auto& text : std::as_const(texts))
+        parameters.push_back(text ? text->constData() : nullptr);
+    int changed = 0;
+    withConnection(sql, [&](bool&) {
+        detachStream();
+        const QByteArray& name = statement(sql);
+        // The runs go out together and their answers come back together: one round trip instead of one each.
+        if (!PQenterPipelineMode(m_connection)) {
+            const Failure failure = failureOf(m_connection, nullptr);
+            fail(statementFailed(sql), failure.text, kindOf(failure));
+        }
+        const auto leave = qScopeGuard([&] { PQexitPipelineMode(m_connection); });
+        for (qsizetype next = 0; next < count; next += perStatement) {
+            if (!PQsendQueryPrepared(m_connection, name.constData(), int(perStatement), parameters.data() + next,
+                                     nullptr, nullptr, 0))
+                throw Lost{failureOf(m_connection, nullptr)};
+        }
+        if (!PQpipelineSync(m_connection))
+            throw Lost{failureOf(m_connection, nullptr)};
+        changed = 0;
+        std::optional<Failure> failure;
+        for (;;) {
+            const Result result{PQgetResult(m_connection)};
+            if (!result) {
+                if (PQstatus(m_connection) != CONNECTION_OK)
+                    throw Lost{failureOf(m_connection, nullptr)};
+                continue; // the end of one run's answers
+            }
+            const ExecStatusType status = PQresultStatus(result.get());
+            if (status == PGRES_PIPELINE_SYNC)
+                break;
+            if (status == PGRES_COMMAND_OK)
+                changed += QByteArrayView(PQcmdTuples(result.get())).toInt();
+            else if (status != PGRES_PIPELINE_ABORTED && !failure)
+                failure = failureOf(m_connection, result.get());
+        }
+        if (failure) {
+            if (failure->lost)
+                throw Lost{*failure};
+            fail(statementFailed(sql), failure->text, kindOf(*failure));
+        }
+    });
+    m_lastChanges = changed;
+    return changed;
 }
 
 std::optional<EngineConnection::TableNames> ServerConnection::findTable(const QString& table)
@@ -319,13 +775,13 @@ void ServerConnection::begin(Access access)
 
 void ServerConnection::commit()
 {
-    try {
-        execute(QStringLiteral("COMMIT"));
-    } catch (const DataError&) {
-        m_inTransaction = false;
-        throw;
+    const auto over = qScopeGuard([&] { m_inTransaction = false; });
+    execute(QStringLiteral("COMMIT"));
+    // The server answers the commit of a transaction that an earlier failure aborted with a rollback.
+    if (m_lastCommand == "ROLLBACK") {
+        fail(statementFailed(QStringLiteral("COMMIT")),
+             QCoreApplication::translate("Database", "the transaction was rolled back after an earlier failure"));
     }
-    m_inTransaction = false;
 }
 
 void ServerConnection::rollback()
@@ -338,7 +794,9 @@ void ServerConnection::rollback()
 
 void ServerConnection::lockFor(const QString& change)
 {
-    const QVariant key = stableKey(change);
+    // Advisory locks are the whole database's: the schema's own number keeps plants in schemas of their own from
+    // waiting for each other.
+    const QVariant key = qint32(stableKey(change));
     QElapsedTimer waited;
     waited.start();
     bool waitedAtAll = false;
@@ -350,8 +808,9 @@ void ServerConnection::lockFor(const QString& change)
     for (;;) {
         bool taken = false;
         run(
-            QStringLiteral("SELECT pg_try_advisory_xact_lock(?)"), &key, 1,
-            [&](const ResultRow& row) { taken = row.value(0).toBool(); }, nullptr);
+            QStringLiteral("SELECT pg_try_advisory_xact_lock(?::integer, coalesce((SELECT oid::integer FROM "
+                           "pg_namespace WHERE nspname = current_schema()), 0))"),
+            &key, 1, [&](const ResultRow& row) { taken = row.value(0).toBool(); }, nullptr);
         if (taken)
             return;
         waitedAtAll = true;

@@ -2,16 +2,17 @@
 
 #include "EngineConnection.h"
 
+#include <QByteArray>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
-class QSqlError;
+struct pg_conn;
 
-// A database on a PostgreSQL server, through Qt's driver: statements prepared once per connection and kept, a
-// connection lost between two commands made again once, the server's SQLSTATE codes turned into the kinds of
-// DataError, and advisory locks, polled so that a watcher can follow and stop the wait. The password never passes
-// through here: libpq reads it from its password file or environment.
+// A database on a PostgreSQL server, through libpq: one connection; statements prepared once per connection with
+// their values sent as true parameters in text form; rows streamed one at a time; bulk appends through COPY and
+// runs of small statements through pipeline mode. A connection lost between two commands is made again once; one
+// lost inside a transaction is an error. The server's SQLSTATE codes become the kinds of DataError, and advisory
+// locks are polled so that a watcher can follow and stop the wait. The password never passes through here: libpq
+// reads it from its password file or environment.
 class ServerConnection : public EngineConnection
 {
 public:
@@ -28,6 +29,8 @@ public:
     void prepare(const QString& sql) override;
     qint64 insert(const QString& sql, const QVariant* values, qsizetype count, const QString& keyColumn) override;
     qint64 statementsRun() const override { return m_statementsRun; }
+    bool copyRows(const QString& table, const QStringList& columns, const QVariant* values, qsizetype count) override;
+    int runEach(const QString& sql, const QVariant* values, qsizetype perStatement, qsizetype count) override;
 
     std::optional<TableNames> findTable(const QString& table) override;
     QString rowKey(const TableNames& table) const override;
@@ -63,19 +66,29 @@ public:
     QString wholeTable(const QString& quotedTable) const override { return quotedTable; }
 
 private:
-    void connect();
-    void reconnect();
-    void execute(const QString& sql);
-    QSqlQuery& statement(const QString& sql);
-    bool isConnectionLost(const QSqlError& error) const;
-    DataError::Kind kindOf(const QSqlError& error) const;
-    [[noreturn]] void fail(const QString& what, const QSqlError& error) const;
-    using EngineConnection::fail;
+    struct Stream;
 
-    QString m_connectionName;
-    QSqlDatabase m_db;
-    QHash<QString, QSqlQuery> m_statements;
+    void connect(const QString& what);
+    void disconnect();
+    bool droppedWhileIdle();
+    void execute(const QString& sql);
+    // Runs one piece of work on the connection by the reconnect rule; the work says whether it handed rows on,
+    // after which it is not run again.
+    void withConnection(const QString& sql, const std::function<void(bool& rowsHanded)>& work);
+    // Reads the answers of the statement just sent, one row at a time.
+    void readRows(const QString& sql, const RowHandler& row, QStringList* columns, bool& rowsHanded);
+    // The server's name of the statement, prepared on its first use.
+    const QByteArray& statement(const QString& sql);
+    // Reads the rest of the rows of the statement being read into memory, so that another may run.
+    void detachStream();
+    void forgetStatementsIfMany();
+
+    pg_conn* m_connection = nullptr;
+    QHash<QString, QByteArray> m_statements; // the server's name of each prepared statement, by its text
+    int m_nextStatement = 0;
+    Stream* m_streaming = nullptr; // the statement whose rows are being read, which another may interrupt
     int m_lastChanges = 0;
+    QByteArray m_lastCommand; // the server's tag of the last command ("COMMIT", "ROLLBACK")
     qint64 m_statementsRun = 0;
     bool m_inTransaction = false;
     bool m_connectionBroken = false;

@@ -304,20 +304,22 @@ QVariantList Table::storageValues(const QStringList& fields, const QList<QString
     return values;
 }
 
-void Table::appendInBatches(int width, const QVariantList& values, const std::function<QString(int rows)>& statementFor,
-                            const std::function<int(const QString& sql, const QVariant* values, qsizetype count)>& run)
+int Table::appendInBatches(int width, const QVariantList& values, const std::function<QString(int rows)>& statementFor)
 {
     if (width == 0 || values.size() % width != 0)
         fail(QStringLiteral("%1 values do not make rows of %2 fields").arg(values.size()).arg(width));
     // Full batches share one statement; the rest go one by one, so that a run prepares at most two statements.
-    const QString batchSql = statementFor(kAppendBatchRows);
-    const QString singleSql = statementFor(1);
     const qsizetype batchValues = qsizetype(kAppendBatchRows) * width;
-    for (qsizetype next = 0; next < values.size();) {
-        const qsizetype take = values.size() - next >= batchValues ? batchValues : width;
-        run(take == batchValues ? batchSql : singleSql, values.constData() + next, take);
-        next += take;
+    const qsizetype inFullBatches = values.size() / batchValues * batchValues;
+    int changed = 0;
+    if (inFullBatches > 0)
+        changed +=
+            m_database.executeEach(statementFor(kAppendBatchRows), values.constData(), batchValues, inFullBatches);
+    if (inFullBatches < values.size()) {
+        changed += m_database.executeEach(statementFor(1), values.constData() + inFullBatches, width,
+                                          values.size() - inFullBatches);
     }
+    return changed;
 }
 
 void Table::appendRows(const QStringList& fields, const QList<QStringList>& rows)
@@ -330,12 +332,11 @@ void Table::appendValues(const QStringList& fields, const QVariantList& values)
     QStringList names;
     for (const auto& field : fields)
         names << quoted(field);
+    if (m_database.copyRows(quotedName(), names, values.constData(), values.size()))
+        return;
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(quotedName(), names.join(u','));
-    appendInBatches(
-        int(fields.size()), values, [&](int count) { return insert + valueRows(count, int(fields.size())); },
-        [&](const QString& sql, const QVariant* batch, qsizetype count) {
-            return m_database.execute(sql, batch, count);
-        });
+    appendInBatches(int(fields.size()), values,
+                    [&](int count) { return insert + valueRows(count, int(fields.size())); });
 }
 
 int Table::appendMissing(const QStringList& fields, const QList<QStringList>& rows)
@@ -361,14 +362,8 @@ int Table::appendMissingValues(const QStringList& fields, const QVariantList& va
                              .arg(quotedName(), names.join(u','), sources.join(u','));
     const QString tail = QStringLiteral(") AS v WHERE NOT EXISTS (SELECT 1 FROM %1 AS d WHERE %2)")
                              .arg(quotedName(), matches.join(QStringLiteral(" AND ")));
-    int appended = 0;
-    appendInBatches(
-        int(fields.size()), values, [&](int count) { return head + valueRows(count, int(fields.size())) + tail; },
-        [&](const QString& sql, const QVariant* batch, qsizetype count) {
-            appended += m_database.execute(sql, batch, count);
-            return appended;
-        });
-    return appended;
+    return appendInBatches(int(fields.size()), values,
+                           [&](int count) { return head + valueRows(count, int(fields.size())) + tail; });
 }
 
 qint64 Table::insertRow(const QList<FieldValue>& values)

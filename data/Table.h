@@ -100,8 +100,8 @@ private:
     QString orderClause();
     Page fetchPage(int limit);
     QVariantList storageValues(const QStringList& fields, const QList<QStringList>& rows) const;
-    void appendInBatches(int width, const QVariantList& values, const std::function<QString(int rows)>& statementFor,
-                         const std::function<int(const QString& sql, const QVariant* values, qsizetype count)>& run);
+    // Runs the statement for so many rows over the values; returns the rows changed.
+    int appendInBatches(int width, const QVariantList& values, const std::function<QString(int rows)>& statementFor);
     [[noreturn]] void fail(const QString& what) const;
 
     Database& m_database;

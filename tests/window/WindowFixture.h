@@ -35,6 +35,8 @@ public:
 
     // Created on first use, not shown.
     TForm1& window();
+    // Closes and destroys the window, as the program does when it ends; the databases stay.
+    void destroyWindow() { m_window.reset(); }
     // Shows the window and waits for its first activation, which runs the activation handler. False when it never
     // became active.
     bool showAndActivate();
