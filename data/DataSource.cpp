@@ -214,6 +214,7 @@ void DataSource::post()
         m_rows.replaceRow(key, stored);
     }
     endEdit();
+    emit tableChanged();
 }
 
 void DataSource::cancel()
@@ -270,6 +271,7 @@ void DataSource::deleteRow(int row)
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
+    emit tableChanged();
 }
 
 void DataSource::reload()

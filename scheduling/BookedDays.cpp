@@ -3,35 +3,14 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
+#include "RecordedHours.h"
 #include "SchemaCatalog.h"
-
-#include <algorithm>
 
 namespace {
 
 InspectionKey keyOf(const ResultRow& row)
 {
     return {row.text(0), row.text(1), row.text(2)};
-}
-
-std::optional<double> hoursIn(const ResultRow& row, int column)
-{
-    if (row.isNull(column))
-        return std::nullopt;
-    bool ok = false;
-    const double hours = row.value(column).toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(hours) && hours >= 0 ? std::optional(hours) : std::nullopt;
-}
-
-double median(QList<double>& values)
-{
-    const qsizetype middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + middle, values.end());
-    if (values.size() % 2 == 1)
-        return values.at(middle);
-    const double upper = values.at(middle);
-    const double lower = *std::max_element(values.begin(), values.begin() + middle);
-    return (lower + upper) / 2;
 }
 
 } // namespace
@@ -61,7 +40,7 @@ void BookedDays::readMedians(Database& shared)
     QList<double> hours;
     const auto finish = [&] {
         if (!hours.isEmpty() && !m_kindHours.contains(current.kind))
-            m_medians.insert(current, milliHours(median(hours)));
+            m_medians.insert(current, milliHours(RecordedHours::median(hours)));
         hours.clear();
     };
     shared.forEachRow(QStringLiteral("SELECT %1, %2, %3, Results_Workh FROM %4 ORDER BY %1, %2, %3")
@@ -75,7 +54,7 @@ void BookedDays::readMedians(Database& shared)
                           }
                           if (!counts(current.member))
                               return;
-                          if (const auto recorded = hoursIn(row, 3))
+                          if (const auto recorded = RecordedHours::in(row, 3))
                               hours << *recorded;
                       });
     finish();
@@ -96,7 +75,7 @@ void BookedDays::readRecorded(Database& shared, QDate from, QDate to)
             return;
         const InspectionKey key = keyOf(row);
         m_done[key].insert(day->toJulianDay());
-        m_loads.book(key.member, *day, milliHours(hoursIn(row, 4).value_or(0)));
+        m_loads.book(key.member, *day, milliHours(RecordedHours::in(row, 4).value_or(0)));
     });
 }
 
