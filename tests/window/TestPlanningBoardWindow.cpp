@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -151,6 +152,20 @@ private slots:
         QVERIFY(cell.data().toString().startsWith("planned 0,"));
         key(Qt::Key_F5);
         QVERIFY(onBoard<QTableView>("board")->model()->index(1, 3).data().toString().startsWith("planned 1,"));
+    }
+
+    // Saving in the main window shows on the open board at once.
+    void aSaveInTheMainWindowShowsOnTheBoard()
+    {
+        QVERIFY(openBoard());
+        m_fixture->db.rows().addSchedule("m2", "E5", "M", "2026/12/17");
+        const auto planned = [&] {
+            return onBoard<QTableView>("board")->model()->index(1, 3).data().toString().section(u',', 0, 0);
+        };
+        QCOMPARE(planned(), QString("planned 0"));
+        QTest::mouseClick(m_fixture->find<QPushButton>("Button2"), Qt::LeftButton);
+        QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
+        QCOMPARE(planned(), QString("planned 1"));
     }
 
     // The rendered week shows done, planned and late in their colours and the holiday shaded.
