@@ -171,6 +171,11 @@ private slots:
     // The rendered week shows done, planned and late in their colours and the holiday shaded.
     void aRenderedWeekShowsItsColours()
     {
+        // The README's picture is this board in the planners' language, saved where the variable says.
+        const QString picture = qEnvironmentVariable("PLANNER_BOARD_PICTURE");
+        std::optional<TraditionalChinese> chinese;
+        if (!picture.isEmpty())
+            chinese.emplace();
         QVERIFY(openBoard());
         const QImage image = onBoard<QTableView>("board")->viewport()->grab().toImage();
         QSet<QRgb> colours;
@@ -187,9 +192,10 @@ private slots:
         };
         for (const auto& [what, colour] : expected)
             QVERIFY2(colours.contains(colour.rgb() & 0xFFFFFF), what);
-        // The README's picture is this board, saved where the variable says.
-        if (const QString picture = qEnvironmentVariable("PLANNER_BOARD_PICTURE"); !picture.isEmpty())
+        if (!picture.isEmpty()) {
+            clickCell("m1", QDate(2026, 12, 17));
             QVERIFY(board()->grab().save(picture));
+        }
     }
 
     // A planned row moves by a date and Ctrl+M, back with Ctrl+Z; a done row stays; a holiday is asked about.
