@@ -444,3 +444,48 @@ WholeView limitReadWholeView(const std::string& sharedPath, const std::string& s
     }
     return view;
 }
+
+OverdueTotals limitOverdue(const std::string& sharedPath, QDate today)
+{
+    RawSqlite shared(sharedPath, SQLITE_OPEN_READONLY);
+    shared.execute(kMemoryMapped);
+    if (sqlite3_create_function_v2(shared.handle(), "calendar_day", 1,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, calendarDay, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK) {
+        shared.fail("cannot add calendar_day");
+    }
+    const int todayDay = int(today.toJulianDay());
+    const std::string todayText = CalendarText::slashed(todayDay);
+    std::vector<Responsibility> duties = readResponsibilities(shared, "", "", "");
+    readLatestResults(shared, duties);
+    std::unordered_set<std::string> planned;
+    RawStatement firstPlanned(shared, "SELECT DISTINCT Daily_MEMBER, Daily_EQMT, Daily_ITEM FROM Check_Daily "
+                                      "WHERE Daily_DATE >= ?");
+    firstPlanned.bindText(1, todayText);
+    while (firstPlanned.step())
+        planned.insert(responsibilityKey(firstPlanned.text(0), firstPlanned.text(1), firstPlanned.text(2)));
+    OverdueTotals totals;
+    for (const Responsibility& duty : duties) {
+        if (duty.latest && *duty.latest + duty.frequency >= todayDay)
+            continue;
+        ++totals.responsibilities;
+        if (duty.latest)
+            totals.daysOverdue += todayDay - (*duty.latest + duty.frequency);
+        totals.planned += planned.count(responsibilityKey(duty.member, duty.equipment, duty.kind));
+    }
+    RawStatement missed(shared, "SELECT d.Daily_EQMT, d.Daily_DATE, EXISTS (SELECT 1 FROM Check_Results AS r "
+                                "WHERE r.Results_MEMBER = d.Daily_MEMBER AND r.Results_EQMT = d.Daily_EQMT AND "
+                                "r.Results_ITEM = d.Daily_ITEM AND calendar_day(r.Results_DATE) = "
+                                "calendar_day(d.Daily_DATE)) FROM Check_Daily AS d WHERE d.Daily_DATE < ?");
+    missed.bindText(1, todayText);
+    while (missed.step()) {
+        const CalendarText::ReadDate date = CalendarText::read(missed.text(1));
+        if (date.reading != CalendarText::Reading::Date || date.julianDay >= todayDay || missed.text(0).empty() ||
+            missed.integer(2) == 1) {
+            continue;
+        }
+        ++totals.missed;
+        totals.daysOverdue += todayDay - date.julianDay;
+    }
+    return totals;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,3 +62,16 @@ std::vector<ScreenRow> limitServerFirstScreen(RawPg& shared, const std::string& 
 
 // Scrolling the daily view from startText to endText to its end: reads every row in view order.
 WholeView limitReadWholeView(const std::string& sharedPath, const std::string& startText, const std::string& endText);
+
+struct OverdueTotals
+{
+    std::int64_t responsibilities = 0; // past their due date with no later result, or never done
+    std::int64_t planned = 0;          // of those, with a daily row from today on
+    std::int64_t missed = 0;           // daily rows before today without a result on their day
+    std::int64_t daysOverdue = 0;      // summed over both
+
+    friend bool operator==(const OverdueTotals&, const OverdueTotals&) = default;
+};
+
+// The board's overdue list as of today, summed.
+OverdueTotals limitOverdue(const std::string& sharedPath, QDate today);

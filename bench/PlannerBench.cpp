@@ -8,20 +8,24 @@
 //   planner-bench --plants N           plants on the server (default 10; each 1,000,000 daily rows)
 //   planner-bench --desktops N         desktops in the load test (default 20), --seconds N its length (60)
 //   planner-bench --only NAME[,NAME]   only some lines: prescheduling, saving, screen, scrolling, memory, startup,
-//                                      bigsave, import, server, load, pooler
+//                                      bigsave, import, server, load, pooler, board, overdue
 //
 // With the PLANNER_TEST_PG_* variables of scripts/test-postgresql set, ten plants are loaded onto that server, each
 // in a schema of its own, and the first again alone onto the server of PLANNER_BENCH_ALONE_PG_* (ServerBench):
 // the commands beside plain libpq programs and beside the plant alone, and twenty desktops saving at once.
 
 #include "BenchTiming.h"
+#include "BoardModel.h"
 #include "CsvImport.h"
 #include "DailyFilter.h"
 #include "DataGrid.h"
 #include "DataModule.h"
 #include "DateText.h"
+#include "LimitBoard.h"
 #include "LimitImport.h"
 #include "LimitPlanner.h"
+#include "OverdueModel.h"
+#include "OverdueWork.h"
 #include "PlannerApplication.h"
 #include "PlantGenerator.h"
 #include "PreScheduler.h"
@@ -39,6 +43,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <cstdio>
@@ -215,6 +220,89 @@ void dailyFirstScreen(DataModule& data, RecordedResults& results, const Plant& p
     check(ours == limitRows, QStringLiteral("first screen: %1 against %2").arg(ours.join(", "), limitRows.join(", ")));
     addPair(QStringLiteral("Daily filter (one member, 30 days), first screen with colours (%1 rows)").arg(ours.size()),
             pair, QStringLiteral("<= 1.5x"));
+}
+
+// The planning board's month for every inspector, read and shown in a real grid offscreen, beside a plain program
+// computing the same figures; the sums must agree.
+void boardMonth(DataModule& data, const Plant& plant, const Options& options)
+{
+    const QDate today = plantToday();
+    const QDate from(today.year(), today.month(), 1);
+    const QDate to = from.addDays(from.daysInMonth() - 1);
+    BoardModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1200, 800);
+    view.show();
+    BoardTotals ours;
+    BoardTotals limit;
+    const Pair pair = alternate(
+        options.runs,
+        [&] {
+            model.setFigures(BoardFigures::read(data, {}, from, to, today), today);
+            view.repaint();
+            ours = {};
+            for (const BoardRow& row : model.figures().rows) {
+                for (const BoardDay& day : row.days) {
+                    ours.planned += day.planned;
+                    ours.done += day.done;
+                    ours.late += day.late;
+                    ours.bookedMilliHours += day.booked;
+                }
+            }
+        },
+        [&] { limit = limitBoard(plant.shared.toStdString(), from, to, today); });
+    check(ours == limit, QStringLiteral("board month: %1/%2/%3/%4 against %5/%6/%7/%8")
+                             .arg(ours.planned)
+                             .arg(ours.done)
+                             .arg(ours.late)
+                             .arg(ours.bookedMilliHours)
+                             .arg(limit.planned)
+                             .arg(limit.done)
+                             .arg(limit.late)
+                             .arg(limit.bookedMilliHours));
+    addPair(QStringLiteral("Planning board, a month for all %1 inspectors (%2 rows)")
+                .arg(model.rowCount())
+                .arg(ours.planned),
+            pair, QStringLiteral("<= 2x"));
+}
+
+// The board's overdue list, read and shown, beside a plain program computing the same list.
+void overdueList(DataModule& data, const Plant& plant, const Options& options)
+{
+    const QDate today = plantToday();
+    OverdueModel model;
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1200, 800);
+    view.show();
+    OverdueTotals ours;
+    OverdueTotals limit;
+    const Pair pair = alternate(
+        options.runs,
+        [&] {
+            model.setLines(overdueLines(OverdueWork::read(data, {}, today)));
+            view.repaint();
+            ours = {};
+            for (const OverdueLine& line : model.lines()) {
+                ours.responsibilities += line.missedRow ? 0 : 1;
+                ours.planned += !line.missedRow && line.planned ? 1 : 0;
+                ours.missed += line.missedRow ? 1 : 0;
+                ours.daysOverdue += line.days.value_or(0);
+            }
+        },
+        [&] { limit = limitOverdue(plant.shared.toStdString(), today); });
+    check(ours == limit, QStringLiteral("overdue list: %1/%2/%3/%4 against %5/%6/%7/%8")
+                             .arg(ours.responsibilities)
+                             .arg(ours.planned)
+                             .arg(ours.missed)
+                             .arg(ours.daysOverdue)
+                             .arg(limit.responsibilities)
+                             .arg(limit.planned)
+                             .arg(limit.missed)
+                             .arg(limit.daysOverdue));
+    addPair(QStringLiteral("Overdue list, all inspectors (%1 lines)").arg(model.rowCount()), pair,
+            QStringLiteral("<= 2x"));
 }
 
 // The real daily grid, offscreen: Ctrl+End over the whole daily schedule, and the thumb dragged to its end.
@@ -648,6 +736,10 @@ int main(int argc, char** argv)
             savingAHundredYears(data, plant, small ? 36600 : 3660000);
         if (options.wants("import"))
             importingResults(plant, options);
+        if (options.wants("board"))
+            boardMonth(data, plant, options);
+        if (options.wants("overdue"))
+            overdueList(data, plant, options);
         if (options.wants("server") || options.wants("load") || options.wants("pooler")) {
             if (qEnvironmentVariableIsEmpty("PLANNER_TEST_PG_HOST")) {
                 std::printf("  (no PostgreSQL server: scripts/bench starts one for the server figures)\n");

@@ -221,6 +221,7 @@ void DataSource::post()
         m_rows.replaceRow(key, stored);
     }
     endEdit();
+    emit tableChanged();
 }
 
 void DataSource::cancel()
@@ -277,6 +278,7 @@ void DataSource::deleteRow(int row)
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
+    emit tableChanged();
 }
 
 void DataSource::reload()

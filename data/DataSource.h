@@ -83,6 +83,8 @@ public:
 
 signals:
     void errorOccurred(const DataError& error);
+    // A row was stored into the table or deleted from it.
+    void tableChanged();
 
 private:
     enum class OnFailure

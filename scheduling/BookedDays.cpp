@@ -3,35 +3,14 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Query.h"
+#include "RecordedHours.h"
 #include "SchemaCatalog.h"
-
-#include <algorithm>
 
 namespace {
 
 InspectionKey keyOf(const ResultRow& row)
 {
     return {row.text(0), row.text(1), row.text(2)};
-}
-
-std::optional<double> hoursIn(const ResultRow& row, int column)
-{
-    if (row.isNull(column))
-        return std::nullopt;
-    bool ok = false;
-    const double hours = row.value(column).toString().trimmed().toDouble(&ok);
-    return ok && std::isfinite(hours) && hours >= 0 ? std::optional(hours) : std::nullopt;
-}
-
-double median(QList<double>& values)
-{
-    const qsizetype middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + middle, values.end());
-    if (values.size() % 2 == 1)
-        return values.at(middle);
-    const double upper = values.at(middle);
-    const double lower = *std::max_element(values.begin(), values.begin() + middle);
-    return (lower + upper) / 2;
 }
 
 } // namespace
@@ -65,11 +44,11 @@ void BookedDays::readMedians(Database& shared)
                       {}, [&](const ResultRow& row) {
                           if (!counts(row.text(0)) || m_kindHours.contains(row.text(2)))
                               return;
-                          if (const auto recorded = hoursIn(row, 3))
+                          if (const auto recorded = RecordedHours::in(row, 3))
                               hours[keyOf(row)] << *recorded;
                       });
     for (auto inspection = hours.begin(); inspection != hours.end(); ++inspection)
-        m_medians.insert(inspection.key(), milliHours(median(inspection.value())));
+        m_medians.insert(inspection.key(), milliHours(RecordedHours::median(inspection.value())));
 }
 
 void BookedDays::readRecorded(Database& shared, QDate from, QDate to)
@@ -87,7 +66,7 @@ void BookedDays::readRecorded(Database& shared, QDate from, QDate to)
             return;
         const InspectionKey key = keyOf(row);
         m_done[key].insert(day->toJulianDay());
-        m_loads.book(key.member, *day, milliHours(hoursIn(row, 4).value_or(0)));
+        m_loads.book(key.member, *day, milliHours(RecordedHours::in(row, 4).value_or(0)));
     });
 }
 

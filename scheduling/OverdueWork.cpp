@@ -1,5 +1,6 @@
 #include "OverdueWork.h"
 
+#include "DailyRowDone.h"
 #include "DataModule.h"
 #include "DateText.h"
 #include "RecordedResults.h"
@@ -52,16 +53,9 @@ QList<MissedInspection> missedInspections(DataModule& data, const Selection& sel
 {
     Database& shared = data.standard1;
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
-    const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
-    const QString dailyDate = QStringLiteral("d.") + daily.date;
     Query query(shared, QStringLiteral("missed inspections"));
-    query.addLine(QStringLiteral("SELECT d.%1, d.%2, d.%3, d.%4, CASE WHEN %5 THEN CASE WHEN EXISTS (SELECT 1 FROM %6 "
-                                 "AS r WHERE r.%7 = d.%1 AND r.%8 = d.%2 AND r.%9 = d.%3 AND %10) THEN 1 ELSE 0 END "
-                                 "END FROM %11 AS d WHERE d.%4 < :TODAY ")
-                      .arg(daily.member, daily.equipment, daily.kind, daily.date, shared.dateTextIsKnown(dailyDate),
-                           shared.quotedTable(QLatin1String(SchemaCatalog::kResults)), results.member,
-                           results.equipment, results.kind)
-                      .arg(shared.sameDay(QStringLiteral("r.") + results.date, dailyDate),
+    query.addLine(QStringLiteral("SELECT d.%1, d.%2, d.%3, d.%4, %5 FROM %6 AS d WHERE d.%4 < :TODAY ")
+                      .arg(daily.member, daily.equipment, daily.kind, daily.date, DailyRowDone::column(shared),
                            shared.quotedTable(QLatin1String(SchemaCatalog::kDaily))));
     addDailySelection(query, selection);
     query.bindText(QStringLiteral("TODAY"), DateText::format(today));
@@ -73,10 +67,7 @@ QList<MissedInspection> missedInspections(DataModule& data, const Selection& sel
         if (!day || *day >= today || row.text(1).isEmpty())
             return;
         const InspectionKey key = keyOf(row);
-        const bool done =
-            row.isNull(4) ? recorded.stateOf(key.member, key.equipment, key.kind, row.text(3)) == DailyRowState::Done
-                          : row.integer(4) == 1;
-        if (!done)
+        if (!DailyRowDone::isDone(row, 4, recorded, key, row.text(3)))
             missed << MissedInspection{key, *day, int(day->daysTo(today))};
     });
     std::stable_sort(missed.begin(), missed.end(), [](const MissedInspection& a, const MissedInspection& b) {

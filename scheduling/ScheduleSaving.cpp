@@ -18,7 +18,7 @@ int copyIntoDailySchedule(DataModule& data, int total, const SaveProgress& progr
     // What the daily schedule's index of a large plant needs to stay in memory during one save.
     const Database::LargeCache cache(data.standard1, 64 * 1024);
     Transaction save(data.standard1, Database::Access::Write, Transaction::Unfinished::RollBack);
-    data.standard1.lockFor(QStringLiteral("saving the pre-schedule"));
+    data.standard1.lockFor(QLatin1String(kDailyScheduleLock));
 
     Query& preSchedule = data.Query3;
     preSchedule.close();

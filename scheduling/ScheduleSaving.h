@@ -4,6 +4,10 @@
 
 class DataModule;
 
+// The lock every change that writes planned rows into the daily schedule holds, so that two desktops never change
+// the same rows at once.
+inline constexpr auto kDailyScheduleLock = "saving the pre-schedule";
+
 // Called after each batch of rows with how many are done of all; returning false stops the save, which then saves
 // nothing.
 using SaveProgress = std::function<bool(int done, int total)>;

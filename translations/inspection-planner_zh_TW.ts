@@ -2,6 +2,170 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>BoardDayModel</name>
+    <message>
+        <source>done</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>planned</source>
+        <translation>預定</translation>
+    </message>
+    <message>
+        <source>planned, not done</source>
+        <translation>逾期未完成</translation>
+    </message>
+    <message>
+        <source>never done</source>
+        <translation>從未完成</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Why this day</source>
+        <translation>排在此日的原因</translation>
+    </message>
+</context>
+<context>
+    <name>BoardModel</name>
+    <message>
+        <source>planned %1, done %2, late %3; %4 of %5 h</source>
+        <translation>預定 %1，完成 %2，逾期未完成 %3；已排 %4 / %5 小時</translation>
+    </message>
+    <message>
+        <source>not a working day</source>
+        <translation>非工作日</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>今天</translation>
+    </message>
+</context>
+<context>
+    <name>BoardMoves</name>
+    <message>
+        <source>%1 is no longer in the daily schedule; someone changed it meanwhile. Press F5 to see the schedule as it is.</source>
+        <translation>%1 已不在檢查日程中，其間有人修改了日程。請按 F5 重新讀取。</translation>
+    </message>
+    <message>
+        <source>%1 is done; a done inspection stays on the day it was done.</source>
+        <translation>%1 已完成；已完成的檢查不能移動。</translation>
+    </message>
+    <message>
+        <source>%1 is already planned on %2; it was not moved there twice.</source>
+        <translation>%1 已排在 %2；未重複移入。</translation>
+    </message>
+    <message>
+        <source>%1 was not moved: the daily schedule changed meanwhile.</source>
+        <translation>%1 未移動：其間檢查日程已被修改。</translation>
+    </message>
+</context>
+<context>
+    <name>BoardWindow</name>
+    <message>
+        <source>The row was not moved; it stays on %1.</source>
+        <translation>此筆未移動，仍排在 %1。</translation>
+    </message>
+    <message>
+        <source>◀ Previous (Alt+Left)</source>
+        <translation>◀ 上一期 (Alt+←)</translation>
+    </message>
+    <message>
+        <source>Today (Ctrl+T)</source>
+        <translation>今天 (Ctrl+T)</translation>
+    </message>
+    <message>
+        <source>Next (Alt+Right) ▶</source>
+        <translation>下一期 (Alt+→) ▶</translation>
+    </message>
+    <message>
+        <source>Week (Ctrl+1)</source>
+        <translation>週 (Ctrl+1)</translation>
+    </message>
+    <message>
+        <source>Month (Ctrl+2)</source>
+        <translation>月 (Ctrl+2)</translation>
+    </message>
+    <message>
+        <source>Move the selected row to (Ctrl+M):</source>
+        <translation>將選取的一筆移至 (Ctrl+M)：</translation>
+    </message>
+    <message>
+        <source>Overdue</source>
+        <translation>逾期</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一期</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一期</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>今天</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>週</translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>Read again</source>
+        <translation>重新讀取</translation>
+    </message>
+    <message>
+        <source>Move to the date</source>
+        <translation>移至此日期</translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation>匯出 CSV</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>列印</translation>
+    </message>
+    <message>
+        <source>Undo the last move</source>
+        <translation>復原上一次移動</translation>
+    </message>
+    <message>
+        <source>%1 is not a working day%2.</source>
+        <translation>%1 不是工作日%2。</translation>
+    </message>
+    <message>
+        <source>%1 would have %2 h booked on %3, over the %4 h available.</source>
+        <translation>%1 在 %3 將排滿 %2 小時，超過可用的 %4 小時。</translation>
+    </message>
+    <message>
+        <source>Move the row there anyway?</source>
+        <translation>仍要移至該日嗎？</translation>
+    </message>
+    <message>
+        <source>%1 / %2 is done; a done inspection stays on the day it was done.</source>
+        <translation>%1 / %2 已完成；已完成的檢查不能移動。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date; type the day to move the row to as yyyy/mm/dd.</source>
+        <translation>「%1」不是日期；請以 yyyy/mm/dd 輸入要移至的日期。</translation>
+    </message>
+    <message>
+        <source>overdue-%1</source>
+        <translation>逾期清單-%1</translation>
+    </message>
+    <message>
+        <source>board-%1-%2</source>
+        <translation>計畫看板-%1-%2</translation>
+    </message>
+</context>
+<context>
     <name>CommandReport</name>
     <message>
         <source>1 row</source>
@@ -356,6 +520,13 @@ The demo holds sample members, equipment, kinds and results, dated around today.
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OverdueModel</name>
+    <message>
+        <source>never done</source>
+        <translation>從未完成</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "BoardWindow.h"
 #include "Clock.h"
 #include "CommandReport.h"
 #include "DailyFilter.h"
@@ -23,6 +24,7 @@
 #include "SchemaCatalog.h"
 #include "WaitIndicator.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QImageReader>
@@ -241,6 +243,15 @@ void TForm1::bindGrids()
     m_data->DataSource5.setRowToolTip(&PreScheduleReasons::toolTip);
     GridActions::attachToPreSchedule(DBGrid1, say, [this] { return m_preScheduleRun; });
     GridActions::attachToDailySchedule(DBGrid2, m_data->Table3, say);
+
+    auto* board = new QAction(QStringLiteral("計畫看板…"), this);
+    board->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    board->setShortcutContext(Qt::WindowShortcut);
+    connect(board, &QAction::triggered, this, &TForm1::openBoard);
+    addAction(board);
+    DBGrid1->addAction(board);
+    DBGrid2->addAction(board);
+    connect(&m_data->DataSource6, &DataSource::tableChanged, this, &TForm1::dailyScheduleChanged);
 }
 
 void TForm1::arrangeTabOrder()
@@ -358,6 +369,8 @@ void TForm1::Button2Click()
             return progress.update(done, total);
         });
         say(CommandReport::saved(read, appended));
+        if (appended > 0)
+            emit dailyScheduleChanged();
     });
 }
 
@@ -407,4 +420,15 @@ void TForm1::say(const QString& text)
 std::optional<QColor> TForm1::DBGrid2DrawColumnCell(const QModelIndex& cell)
 {
     return fontColourOf(m_recordedResults->stateOfRow(m_data->DataSource6, cell.row()));
+}
+
+void TForm1::openBoard()
+{
+    Dialogs::reportingErrors(this, [this] {
+        if (!m_board) {
+            m_board = new BoardWindow(*m_data, this);
+            connect(this, &TForm1::dailyScheduleChanged, m_board, &BoardWindow::dailyScheduleChanged);
+        }
+        m_board->showFor(selection(), DateText::tryParse(Edit1->text()).value_or(Clock::today()));
+    });
 }

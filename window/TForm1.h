@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class BoardWindow;
 class DataGrid;
 class RecordedResults;
 class DataModule;
@@ -38,6 +39,10 @@ public:
     // (the grid's own colours) for a row without equipment.
     std::optional<QColor> DBGrid2DrawColumnCell(const QModelIndex& cell);
 
+signals:
+    // The daily schedule was saved into or a row of it stored or deleted.
+    void dailyScheduleChanged();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -59,6 +64,8 @@ private:
     void MonthCalendar1DblClick();
     void MonthCalendar2DblClick();
     void applyDailyFilter();
+    // Opens the planning board on the selection and the week of the start date, or brings it to the front.
+    void openBoard();
     // Says in the strip below the grids what a command did.
     void say(const QString& text);
 
@@ -67,6 +74,7 @@ private:
     bool m_activated = false;
     // The range and selection of the run that made the pre-schedule, for its printout's title.
     std::optional<DailyQuery> m_preScheduleRun;
+    BoardWindow* m_board = nullptr;
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -137,7 +137,7 @@ private slots:
         QStringList offered;
         for (const QAction* action : view->actions())
             offered << action->text() + u' ' + action->shortcut().toString(QKeySequence::PortableText);
-        QCOMPARE(offered, (QStringList{"列印… Ctrl+P", "匯出 CSV… Ctrl+E"}));
+        QCOMPARE(offered, (QStringList{"列印… Ctrl+P", "匯出 CSV… Ctrl+E", "計畫看板… Ctrl+B"}));
     }
 
     // Ctrl+E writes what each grid shows: the daily view in date order with a column saying which are done, the
