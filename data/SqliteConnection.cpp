@@ -372,5 +372,7 @@ QString SqliteConnection::dateTextIsKnown(const QString&) const
 
 QString SqliteConnection::sameDay(const QString& dateColumn, const QString& textColumn) const
 {
-    return QStringLiteral("%1 = %2").arg(dayOf(dateColumn), dayOf(textColumn));
+    // A date in the ISO form compares as it stands; only other forms need the rule read row by row.
+    return QStringLiteral("(%1 = %3 OR (NOT %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]' AND %2 = %3))")
+        .arg(dateColumn, dayOf(dateColumn), dayOf(textColumn));
 }

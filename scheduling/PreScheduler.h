@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Responsibilities.h"
 #include "Selection.h"
 
 #include <QDate>
@@ -12,15 +13,6 @@ class DataModule;
 
 // Called after each responsibility with how many are done of all; returning false stops the run there.
 using PreScheduleProgress = std::function<bool(int done, int total)>;
-
-// One row of the responsibilities query: who inspects which equipment with which kind, and how often.
-struct Responsibility
-{
-    QString member;
-    QString equipment;
-    QString kind;
-    int frequencyDays = 0;
-};
 
 // A kind whose responsibilities were not pre-scheduled, and its frequency as stored.
 struct SkippedKind

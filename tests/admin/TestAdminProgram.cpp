@@ -1,9 +1,10 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 #include "Clock.h"
 #include "CsvImport.h"
 #include "DemoSet.h"
 #include "SchemaCatalog.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -195,7 +196,7 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("clean").toBool(false), true);
 
-        db.addDaily("m", "E", "W", "tomorrow");
+        db.rows().addDaily("m", "E", "W", "tomorrow");
         run = runProgram(config + QStringList{"check", "standard1", "--json"});
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.out.count('\n'), 1);
@@ -223,7 +224,7 @@ private slots:
         ProgramRun run = runProgram(config + QStringList{"import", "Local_DB", "Check_Schedule", file});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains("in use by another inspection-planner window"), qPrintable(run.err));
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(db.rows().inSchedule(), QStringList());
     }
 
     // The worked example runs as a planner pastes it, block after block, with the program where the README says it
@@ -372,9 +373,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createAdminProgramTests()
-{
-    return std::make_unique<TestAdminProgram>();
-}
+REGISTER_TEST(TestAdminProgram)
 
 #include "TestAdminProgram.moc"

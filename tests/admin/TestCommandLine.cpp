@@ -1,6 +1,7 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 #include "CommandLine.h"
 #include "ProgressBar.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 
@@ -216,9 +217,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createCommandLineTests()
-{
-    return std::make_unique<TestCommandLine>();
-}
+REGISTER_TEST(TestCommandLine)
 
 #include "TestCommandLine.moc"

@@ -1,8 +1,9 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 #include "Clock.h"
 #include "DatabaseCheck.h"
 #include "ErrorMessage.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,9 +15,9 @@ namespace {
 // A responsibility with a result on the day it was planned: nothing to find.
 void addSoundData(TestDatabases& db)
 {
-    db.addResponsibility("m", "E", "W", 7);
-    db.addResult("m", "E", "W", db.shared().storedDate(QDate(2011, 5, 1)));
-    db.addDaily("m", "E", "W", "2011/05/01");
+    db.rows().addResponsibility("m", "E", "W", 7);
+    db.rows().addResult("m", "E", "W", db.shared().storedDate(QDate(2011, 5, 1)));
+    db.rows().addDaily("m", "E", "W", "2011/05/01");
 }
 
 // The checks that found something, as "check=count".
@@ -49,9 +50,9 @@ void addPlanningRules(TestDatabases& db)
 {
     addSoundData(db);
     for (const char* equipment : {"E2", "E3", "E4"})
-        db.addResponsibility("m", equipment, "W", 7);
-    db.addResponsibility("x", "E", "W", 7);
-    db.addResponsibility("m", "E", "M", 30);
+        db.rows().addResponsibility("m", equipment, "W", 7);
+    db.rows().addResponsibility("x", "E", "W", 7);
+    db.rows().addResponsibility("m", "E", "M", 30);
     db.shared().execute("INSERT INTO Check_Calendar (Calendar_DATE, Calendar_WORKING, Calendar_NAME) VALUES (?, 0, "
                         "'行憲紀念日'), (?, 1, '補行上班')",
                         {db.shared().storedDate(QDate(2026, 12, 25)), db.shared().storedDate(QDate(2026, 12, 26))});
@@ -252,10 +253,10 @@ private slots:
         TestDatabases db;
         addPlanningRules(db);
         for (const char* equipment : {"E", "E2", "E3"})
-            db.addDaily("m", equipment, "W", "2026/12/18");
-        db.addResult("m", "E4", "W", db.shared().storedDate(QDate(2026, 12, 18)), 0.5);
-        db.addDaily("m", "E2", "W", "2026/12/25");
-        db.addDaily("m", "E", "W", "2026/12/20");
+            db.rows().addDaily("m", equipment, "W", "2026/12/18");
+        db.rows().addResult("m", "E4", "W", db.shared().storedDate(QDate(2026, 12, 18)), 0.5);
+        db.rows().addDaily("m", "E2", "W", "2026/12/25");
+        db.rows().addDaily("m", "E", "W", "2026/12/20");
         const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
         QCOMPARE(foundBy(report), (QStringList{"Check_Capacity.exceeded=1", "Check_Daily.on_days_off=2"}));
         QCOMPARE(findingOf(report, "Check_Capacity.exceeded")->examples,
@@ -286,7 +287,7 @@ private slots:
         addSoundData(db);
         for (const char* table : {"Check_Calendar", "Check_Capacity", "Check_KindHours", "Check_Settings"})
             db.shared().execute(QString("DROP TABLE %1").arg(table));
-        db.addDaily("m", "E", "W", "9999/12/31");
+        db.rows().addDaily("m", "E", "W", "9999/12/31");
         Database shared(db.configuredAliases().standard1);
         const DatabaseCheck::Report report = DatabaseCheck::run(shared);
         QCOMPARE(foundBy(report), QStringList());
@@ -299,8 +300,8 @@ private slots:
         TestDatabases db;
         addSoundData(db);
         for (int i = 0; i < 8; ++i)
-            db.addDaily(QString("m%1").arg(i), "E", "W", QString("day %1").arg(i));
-        db.addDaily("m", "E", "W", "2011/05/01");
+            db.rows().addDaily(QString("m%1").arg(i), "E", "W", QString("day %1").arg(i));
+        db.rows().addDaily("m", "E", "W", "2011/05/01");
         const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
 
         const DatabaseCheck::Finding* notDates = findingOf(report, "Daily_DATE.not_a_date");
@@ -323,7 +324,7 @@ private slots:
     {
         TestDatabases db;
         addSoundData(db);
-        db.addKind("K", QVariant());
+        db.rows().addKind("K", QVariant());
         const QJsonObject object =
             QJsonDocument::fromJson(DatabaseCheck::json(DatabaseCheck::run(db.shared()))).object();
         QCOMPARE(object.value("alias").toString(), QString("standard1"));
@@ -348,9 +349,9 @@ private slots:
     void checksThePreScheduleOfTheLocalDatabase()
     {
         TestDatabases db;
-        db.addSchedule("m", "E", "W", "2011/05/01");
-        db.addSchedule("m", "E", "W", "2011-05-02");
-        db.addSchedule("m", "E", "W", "someday");
+        db.rows().addSchedule("m", "E", "W", "2011/05/01");
+        db.rows().addSchedule("m", "E", "W", "2011-05-02");
+        db.rows().addSchedule("m", "E", "W", "someday");
         const DatabaseCheck::Report report = DatabaseCheck::run(db.local());
         QCOMPARE(report.alias, QString("Local_DB"));
         QCOMPARE(foundBy(report), (QStringList{"Temp_DATE.not_a_date=1", "Temp_DATE.other_form=1"}));
@@ -365,9 +366,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createDatabaseCheckTests()
-{
-    return std::make_unique<TestDatabaseCheck>();
-}
+REGISTER_TEST(TestDatabaseCheck)
 
 #include "TestDatabaseCheck.moc"

@@ -1,10 +1,11 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 #include "DailyFilter.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
 #include "RecordedResults.h"
 #include "SmallDisk.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 #include "Translations.h"
 #include "ViewExport.h"
 
@@ -112,13 +113,13 @@ private slots:
                                                   {"m3", "", "", "2011/05/25"},
                                                   {"m2", "E3", "週檢", "2011/05/31"},
                                                   {"m2", "E3", "週檢", "2011/06/01"}})
-            db.addDaily(row.at(0), row.at(1), row.at(2), row.at(3));
+            db.rows().addDaily(row.at(0), row.at(1), row.at(2), row.at(3));
         Database& shared = db.shared();
-        db.addResult("m1", "E1", "週檢", shared.storedDate(QDate(2011, 5, 3)));
-        db.addResult("m1", "E2", "月檢", shared.storedDate(QDate(2011, 5, 21)));
+        db.rows().addResult("m1", "E1", "週檢", shared.storedDate(QDate(2011, 5, 3)));
+        db.rows().addResult("m1", "E2", "月檢", shared.storedDate(QDate(2011, 5, 21)));
         // Only a lookup one by one reads a date written by another tool in another form.
-        db.addResult("m2", "E3", "週檢",
-                     onPostgresql() ? shared.storedDate(QDate(2011, 5, 31)) : QVariant(" 2011-5-31"));
+        db.rows().addResult("m2", "E3", "週檢",
+                            onPostgresql() ? shared.storedDate(QDate(2011, 5, 31)) : QVariant(" 2011-5-31"));
         const Selection chosen{selection.at(0), selection.at(1), selection.at(2)};
 
         const QStringList exported =
@@ -132,9 +133,9 @@ private slots:
         TestDatabases db;
         QStringList expected;
         // More rows than are read at a time, stored in reverse date order; blank dates come first.
-        db.inOneTransaction([&] {
+        db.rows().inOneTransaction([&] {
             for (int i = 599; i >= 0; --i)
-                db.addDaily(QString("m%1").arg(i), "E", "K", i < 3 ? QString() : dateOfDay(i));
+                db.rows().addDaily(QString("m%1").arg(i), "E", "K", i < 3 ? QString() : dateOfDay(i));
         });
         for (int i = 0; i < 3; ++i)
             expected << QString("m%1|E|K||planned").arg(2 - i);
@@ -146,7 +147,7 @@ private slots:
     void theHeaderNamesTheFieldsAndTheTextIsUtf8WithAByteOrderMark()
     {
         TestDatabases db;
-        db.addKind("週檢", 7);
+        db.rows().addKind("週檢", 7);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QCOMPARE(CsvExport::run(db.shared(), *SchemaCatalog::find("Check_Kind"), {}, buffer), 1);
@@ -170,9 +171,9 @@ private slots:
         const auto untranslate = qScopeGuard(
             [] { qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)); });
         TestDatabases db;
-        db.addDaily("m1", "E1", "W", "2011/05/02");
-        db.addDaily("m1", "E1", "W", "2011/05/09");
-        db.addResult("m1", "E1", "W", db.shared().storedDate(QDate(2011, 5, 2)));
+        db.rows().addDaily("m1", "E1", "W", "2011/05/02");
+        db.rows().addDaily("m1", "E1", "W", "2011/05/09");
+        db.rows().addResult("m1", "E1", "W", db.shared().storedDate(QDate(2011, 5, 2)));
 
         QBuffer admin;
         admin.open(QIODevice::WriteOnly);
@@ -217,8 +218,8 @@ private slots:
         QFETCH(bool, forSpreadsheets);
         QFETCH(QString, exported);
         TestDatabases db;
-        db.addDaily("=cmd|' /C calc'!A0", "+1", "-1", "2011/05/02");
-        db.addDaily("@SUM(A1)", "\rx", "\tx", "2011/05/03");
+        db.rows().addDaily("=cmd|' /C calc'!A0", "+1", "-1", "2011/05/02");
+        db.rows().addDaily("@SUM(A1)", "\rx", "\tx", "2011/05/03");
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         CsvExport::run(db.shared(), *SchemaCatalog::find("Check_Daily"), {}, buffer,
@@ -233,9 +234,9 @@ private slots:
         if (!disk.available())
             QSKIP(qPrintable(disk.whyNot()));
         TestDatabases db;
-        db.inOneTransaction([&] {
+        db.rows().inOneTransaction([&] {
             for (int i = 0; i < 2000; ++i)
-                db.addKind(QString("kind %1").arg(i), 7);
+                db.rows().addKind(QString("kind %1").arg(i), 7);
         });
         const QString target = writeFile(QFileInfo(disk.path("kinds.csv")).path(), "kinds.csv", "earlier export");
         disk.fill();
@@ -252,7 +253,7 @@ private slots:
     void aNamedPipeIsWrittenInto()
     {
         TestDatabases db;
-        db.addKind("週檢", 7);
+        db.rows().addKind("週檢", 7);
         const QString pipe = db.folder() + "/kinds.pipe";
         QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         // The reader is there first; what the program writes waits in the pipe.
@@ -283,9 +284,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createExportTests()
-{
-    return std::make_unique<TestExport>();
-}
+REGISTER_TEST(TestExport)
 
 #include "TestExport.moc"

@@ -1,6 +1,7 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 #include "ErrorMessage.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 
@@ -53,8 +54,8 @@ void addMembersAndKinds(TestDatabases& db)
 {
     for (const char* member : {"m", "陳建宏"})
         db.shared().execute("INSERT INTO Check_Member (Member_ID) VALUES (?)", {QString(member)});
-    db.addKind("W", 7);
-    db.addKind("月檢", 30);
+    db.rows().addKind("W", 7);
+    db.rows().addKind("月檢", 30);
 }
 
 QByteArray resultsFile(int rows)
@@ -451,7 +452,7 @@ private slots:
             return;
         }
         QCOMPARE(problemsOf(report), QStringList());
-        QCOMPARE(db.dailyRows(), QStringList{entry("m", "E", "W", stored)});
+        QCOMPARE(db.rows().inDaily(), QStringList{entry("m", "E", "W", stored)});
     }
 
     // Without the option, such a date is refused with a word on what it looks like and the option that reads it.
@@ -472,14 +473,14 @@ private slots:
     void theDailyScheduleTakesEachRowOnce()
     {
         TestDatabases db;
-        db.addDaily("m", "E1", "W", "2011/05/01");
+        db.rows().addDaily("m", "E1", "W", "2011/05/01");
         const QByteArray file = csvLines({"Daily_MEMBER,Daily_EQMT,Daily_ITEM,Daily_DATE", "m,E1,W,2011/5/1",
                                           "m,E2,W,2011/05/02", "m,E2,W,2011-05-02", "m,E3,W,2011/05/03"});
         const QStringList all{entry("m", "E1", "W", "2011/05/01"), entry("m", "E2", "W", "2011/05/02"),
                               entry("m", "E3", "W", "2011/05/03")};
         CsvImport::Report report = importBytes(db.shared(), "Check_Daily", file);
         QVERIFY(report.written);
-        QCOMPARE(db.dailyRows(), all);
+        QCOMPARE(db.rows().inDaily(), all);
         QCOMPARE(report.added, 2);
         QCOMPARE(report.alreadyPresent, 2);
 
@@ -489,7 +490,7 @@ private slots:
         QCOMPARE(report.notes, QStringList{"the column \"Status\" is the export's done or planned; it was left out"});
         QCOMPARE(report.added, 0);
         QCOMPARE(report.alreadyPresent, 3);
-        QCOMPARE(db.dailyRows(), all);
+        QCOMPARE(db.rows().inDaily(), all);
 
         // Replacing empties the table first: only the file's repeats are skipped.
         CsvImport::Options replace;
@@ -498,15 +499,15 @@ private slots:
         QCOMPARE(report.replacedRows, 3);
         QCOMPARE(report.added, 3);
         QCOMPARE(report.alreadyPresent, 1);
-        QCOMPARE(db.dailyRows(), all);
+        QCOMPARE(db.rows().inDaily(), all);
     }
 
     // Replacing empties the table in the same transaction: keys it held may come again, and a bad file keeps them.
     void replaceEmptiesTheTableFirst()
     {
         TestDatabases db;
-        db.addKind("W", 7);
-        db.addKind("M", 30);
+        db.rows().addKind("W", 7);
+        db.rows().addKind("M", 30);
         const CsvImport::Options replace{Csv::Encoding::Utf8, false, true};
         const CsvImport::Report bad =
             importBytes(db.shared(), "Check_Kind", csvLines({"Kind_ID,Kind_Freq", "W,14", "Q,x"}), replace);
@@ -523,7 +524,7 @@ private slots:
     void aDryRunChecksEveryRowAndWritesNothing()
     {
         TestDatabases db;
-        db.addKind("W", 7);
+        db.rows().addKind("W", 7);
         const CsvImport::Options dryRun{Csv::Encoding::Utf8, true, false};
         const CsvImport::Report good =
             importBytes(db.shared(), "Check_Kind", csvLines({"Kind_ID,Kind_Freq", "M,30"}), dryRun);
@@ -538,9 +539,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createImportTests()
-{
-    return std::make_unique<TestImport>();
-}
+REGISTER_TEST(TestImport)
 
 #include "TestImport.moc"

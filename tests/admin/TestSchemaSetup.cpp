@@ -1,4 +1,4 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 #include "DailyFilter.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
@@ -9,6 +9,7 @@
 #include "SchemaCatalog.h"
 #include "SchemaSetup.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QFile>
 #include <QTest>
@@ -295,10 +296,10 @@ private slots:
     void aDatabaseWithoutTheRulesTablesPlansAsBefore()
     {
         TestDatabases db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResult("m1", "E1", "W", db.shared().storedDate(QDate(2011, 5, 2)));
-        db.addResponsibility("m2", "E2", "M", 10);
-        db.addDaily("m2", "E2", "M", "2011/05/11");
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResult("m1", "E1", "W", db.shared().storedDate(QDate(2011, 5, 2)));
+        db.rows().addResponsibility("m2", "E2", "M", 10);
+        db.rows().addDaily("m2", "E2", "M", "2011/05/11");
         for (const auto& table : kRulesTables)
             db.shared().execute("DROP TABLE " + table);
 
@@ -307,7 +308,7 @@ private slots:
         DataModule planner(aliases);
         const PreScheduleOutcome outcome = preSchedule(planner, {}, "2011/05/01", "2011/05/31");
         QCOMPARE(outcome.rowsWritten, 8);
-        QCOMPARE(db.scheduleRows(),
+        QCOMPARE(db.rows().inSchedule(),
                  (QStringList{entry("m1", "E1", "W", "2011/05/09"), entry("m1", "E1", "W", "2011/05/16"),
                               entry("m1", "E1", "W", "2011/05/23"), entry("m1", "E1", "W", "2011/05/30"),
                               entry("m2", "E2", "M", "2011/05/01"), entry("m2", "E2", "M", "2011/05/11"),
@@ -382,9 +383,9 @@ private slots:
         // A name that is no plain identifier, so that it must be quoted to stay one name.
         const ServerRole role(db.shared(), db.schema() + " Planner \"1\"; --");
         SchemaSetup::initialize(shared, role.name());
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResult("m1", "E1", "W", QDate(2011, 5, 2));
-        db.addDaily("m1", "E1", "W", "2011/05/02");
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResult("m1", "E1", "W", QDate(2011, 5, 2));
+        db.rows().addDaily("m1", "E1", "W", "2011/05/02");
 
         DatabaseAliases aliases = db.aliases();
         aliases.standard1 = testServerAlias("standard1", db.schema(), role.name());
@@ -429,9 +430,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createSchemaSetupTests()
-{
-    return std::make_unique<TestSchemaSetup>();
-}
+REGISTER_TEST(TestSchemaSetup)
 
 #include "TestSchemaSetup.moc"

@@ -1,9 +1,9 @@
 #include "AliasConfig.h"
 #include "DataError.h"
 #include "DataModule.h"
-#include "DataTests.h"
 #include "ErrorMessage.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,9 +228,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createAliasConfigTests()
-{
-    return std::make_unique<TestAliasConfig>();
-}
+REGISTER_TEST(TestAliasConfig)
 
 #include "TestAliasConfig.moc"

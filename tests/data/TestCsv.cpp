@@ -1,6 +1,6 @@
 #include "Csv.h"
-#include "DataTests.h"
 #include "ErrorMessage.h"
+#include "TestRegistry.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -183,9 +183,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createCsvTests()
-{
-    return std::make_unique<TestCsv>();
-}
+REGISTER_TEST(TestCsv)
 
 #include "TestCsv.moc"

@@ -1,8 +1,8 @@
-#include "DataTests.h"
 #include "DateText.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -23,9 +23,9 @@ class TestDataSource : public QObject
 
     void addDays(int count)
     {
-        m_db->inOneTransaction([&] {
+        m_db->rows().inOneTransaction([&] {
             for (int i = 0; i < count; ++i)
-                m_db->addDaily("m", QString("e%1").arg(i), "k", dateOfDay(i));
+                m_db->rows().addDaily("m", QString("e%1").arg(i), "k", dateOfDay(i));
         });
     }
 
@@ -69,19 +69,19 @@ private slots:
 
     void anEditIsStoredOnlyWhenPosted()
     {
-        m_db->addDaily("m", "e", "k", "2011/05/01");
+        m_db->rows().addDaily("m", "e", "k", "2011/05/01");
         DataSource& source = daily();
         QVERIFY(source.setData(source.index(0, 1), "e2"));
         QVERIFY(source.isEditing());
-        QCOMPARE(m_db->dailyRows(), QStringList{entry("m", "e", "k", "2011/05/01")});
+        QCOMPARE(m_db->rows().inDaily(), QStringList{entry("m", "e", "k", "2011/05/01")});
         source.post();
         QVERIFY(!source.isEditing());
-        QCOMPARE(m_db->dailyRows(), QStringList{entry("m", "e2", "k", "2011/05/01")});
+        QCOMPARE(m_db->rows().inDaily(), QStringList{entry("m", "e2", "k", "2011/05/01")});
 
         QVERIFY(source.setData(source.index(0, 0), "x"));
         source.cancel();
         QCOMPARE(source.data(source.index(0, 0)).toString(), QString("m"));
-        QCOMPARE(m_db->dailyRows(), QStringList{entry("m", "e2", "k", "2011/05/01")});
+        QCOMPARE(m_db->rows().inDaily(), QStringList{entry("m", "e2", "k", "2011/05/01")});
     }
 
     void aNewRowLeftUnchangedIsDropped()
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(source.rowCount(), 1);
         source.post();
         QCOMPARE(source.rowCount(), 0);
-        QCOMPARE(m_db->dailyRows(), QStringList());
+        QCOMPARE(m_db->rows().inDaily(), QStringList());
     }
 
     // Edits near the end of a large view: the last row changed, a row deleted just before it, a row added after
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(source.data(source.index(2999, 0)).toString(), QString("new"));
         QCOMPARE(source.data(source.index(2997, 1)).toString(), QString("e2997"));
 
-        const QStringList stored = m_db->dailyRows();
+        const QStringList stored = m_db->rows().inDaily();
         QCOMPARE(stored.size(), 3000);
         QVERIFY(!stored.contains(entry("m", "e2998", "k", dateOfDay(2998))));
         QVERIFY(stored.contains(entry("last", "e2999", "k", dateOfDay(2999))));
@@ -128,28 +128,28 @@ private slots:
 
     void deletesTheRowFromTheTable()
     {
-        m_db->addDaily("a", "e", "k", "2011/05/01");
-        m_db->addDaily("b", "e", "k", "2011/05/02");
+        m_db->rows().addDaily("a", "e", "k", "2011/05/01");
+        m_db->rows().addDaily("b", "e", "k", "2011/05/02");
         DataSource& source = daily();
         source.deleteRow(0);
         QCOMPARE(source.rowCount(), 1);
-        QCOMPARE(m_db->dailyRows(), QStringList{entry("b", "e", "k", "2011/05/02")});
+        QCOMPARE(m_db->rows().inDaily(), QStringList{entry("b", "e", "k", "2011/05/02")});
     }
 
     void closingTheTableDropsAPendingEdit()
     {
-        m_db->addDaily("m", "e", "k", "2011/05/01");
+        m_db->rows().addDaily("m", "e", "k", "2011/05/01");
         DataSource& source = daily();
         source.setData(source.index(0, 0), "changed");
         m_db->data().Table6.close();
         QCOMPARE(source.rowCount(), 0);
         QVERIFY(!source.isEditing());
-        QCOMPARE(m_db->dailyRows(), QStringList{entry("m", "e", "k", "2011/05/01")});
+        QCOMPARE(m_db->rows().inDaily(), QStringList{entry("m", "e", "k", "2011/05/01")});
     }
 
     void aFailedPostKeepsTheRowInEditWithItsValues()
     {
-        m_db->addDaily("m", "e", "k", "2011/05/01");
+        m_db->rows().addDaily("m", "e", "k", "2011/05/01");
         DataSource& source = daily();
         source.setData(source.index(0, 0), "changed");
         m_db->shared().execute("DELETE FROM Check_Daily");
@@ -172,9 +172,9 @@ private slots:
 
     void aLookupSourceHoldsEveryRowInOrderOnceOpen()
     {
-        m_db->inOneTransaction([&] {
+        m_db->rows().inOneTransaction([&] {
             for (int i = 449; i >= 0; --i)
-                m_db->addResponsibility(QString("m%1").arg(i, 3, 10, QChar('0')), "e", "k");
+                m_db->rows().addResponsibility(QString("m%1").arg(i, 3, 10, QChar('0')), "e", "k");
         });
         LookupSource& members = m_db->data().DataSource1;
         m_db->data().Table1.open();
@@ -185,9 +185,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createDataSourceTests()
-{
-    return std::make_unique<TestDataSource>();
-}
+REGISTER_TEST(TestDataSource)
 
 #include "TestDataSource.moc"

@@ -1,7 +1,7 @@
-#include "DataTests.h"
 #include "ErrorMessage.h"
 #include "SmallDisk.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
-#include <unistd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 QByteArray contentOf(const QString& path)
@@ -66,7 +66,7 @@ private slots:
         shared.execute("CREATE TABLE gone (a)");
         shared.execute("CREATE VIEW broken AS SELECT a FROM gone");
         shared.execute("DROP TABLE gone");
-        db.addResult("m", "E", "K", "2011-05-05");
+        db.rows().addResult("m", "E", "K", "2011-05-05");
 
         DataModule data(db.configuredAliases());
         data.Table3.open();
@@ -212,9 +212,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createDatabaseOpeningTests()
-{
-    return std::make_unique<TestDatabaseOpening>();
-}
+REGISTER_TEST(TestDatabaseOpening)
 
 #include "TestDatabaseOpening.moc"

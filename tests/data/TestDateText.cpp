@@ -1,7 +1,7 @@
 #include "DataError.h"
-#include "DataTests.h"
 #include "DateText.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 
@@ -128,19 +128,21 @@ private slots:
         if (!onPostgresql()) {
             const QVariant bound = stored.typeId() == QMetaType::QDate ? shared.storedDate(day) : stored;
             const ResultSet read = shared.select(QStringLiteral("SELECT %1").arg(shared.dayOf("?")), {bound});
-            QCOMPARE(read.rows.at(0).at(0), kind == int(DateText::StoredDay::Day) ? shared.storedDate(day) : QVariant());
+            QCOMPARE(read.rows.at(0).at(0),
+                     kind == int(DateText::StoredDay::Day) ? shared.storedDate(day) : QVariant());
         }
         // The latest day of a responsibility's results: the value's day, or the value named as no date. The server's
         // date field takes dates only.
         const bool isDay = kind == int(DateText::StoredDay::Day);
         if (!onPostgresql() || kind != int(DateText::StoredDay::NotDay)) {
             if (onPostgresql())
-                db.addResult("m", "e", "k", isDay ? shared.storedDate(day) : QVariant());
+                db.rows().addResult("m", "e", "k", isDay ? shared.storedDate(day) : QVariant());
             else
-                db.addResult("m", "e", "k", stored.typeId() == QMetaType::QDate ? shared.storedDate(day) : stored);
+                db.rows().addResult("m", "e", "k",
+                                    stored.typeId() == QMetaType::QDate ? shared.storedDate(day) : stored);
             QList<Database::LatestDay> groups;
-            shared.forEachLatestDay({"Results_MEMBER", "Results_EQMT", "Results_ITEM"}, "Results_DATE",
-                                    "Check_Results", {}, [&](const Database::LatestDay& group) { groups << group; });
+            shared.forEachLatestDay({"Results_MEMBER", "Results_EQMT", "Results_ITEM"}, "Results_DATE", "Check_Results",
+                                    {}, [&](const Database::LatestDay& group) { groups << group; });
             QCOMPARE(groups.size(), 1);
             QCOMPARE(groups.at(0).keys, (QStringList{"m", "e", "k"}));
             QCOMPARE(groups.at(0).latest.value_or(QDate()), day);
@@ -150,8 +152,8 @@ private slots:
         // A daily row holding the value as text, beside a result on 2011/04/30: the engine tells whether they
         // name one day, where it can; the one rule, and the engine's day of the date field, decide elsewhere.
         const QString text = stored.typeId() == QMetaType::QDate ? DateText::format(day) : stored.toString();
-        db.addResult("m", "e", "k", shared.storedDate(QDate(2011, 4, 30)));
-        db.addDaily("m", "e", "k", text);
+        db.rows().addResult("m", "e", "k", shared.storedDate(QDate(2011, 4, 30)));
+        db.rows().addDaily("m", "e", "k", text);
         const QVariant engineSays =
             shared
                 .select(
@@ -179,9 +181,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createDateTextTests()
-{
-    return std::make_unique<TestDateText>();
-}
+REGISTER_TEST(TestDateText)
 
 #include "TestDateText.moc"

@@ -1,5 +1,5 @@
-#include "DataTests.h"
 #include "PageCache.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 #include <algorithm>
@@ -73,9 +73,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createPageCacheTests()
-{
-    return std::make_unique<TestPageCache>();
-}
+REGISTER_TEST(TestPageCache)
 
 #include "TestPageCache.moc"

@@ -1,10 +1,10 @@
 #include "DataError.h"
 #include "DataModule.h"
-#include "DataTests.h"
 #include "DateText.h"
 #include "ErrorMessage.h"
 #include "StatementParameters.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 
@@ -44,7 +44,7 @@ private slots:
     void bindsByNameOnlyAfterTheStatementStands()
     {
         TestDatabases db;
-        db.addResponsibility("m1", "e1", "k1");
+        db.rows().addResponsibility("m1", "e1", "k1");
         Query& query = db.data().Query1;
         query.clearSql();
         query.addLine("Select * From Check_Response Where Response_MEMBER = :XMBM");
@@ -137,7 +137,7 @@ private slots:
         QFETCH(int, sum);
         TestDatabases db;
         for (const auto& value : hours)
-            db.addResult("m", "e", "k", "2011-05-05", value);
+            db.rows().addResult("m", "e", "k", "2011-05-05", value);
         Query& query = db.data().Query4;
         query.clearSql();
         query.addLine("Select sum(Results_Workh) as HCunt From Check_Results Where Results_DATE = :SQL_DATE ");
@@ -149,8 +149,8 @@ private slots:
     void aDateColumnReadsAsDateTextAndMatchesABoundDate()
     {
         TestDatabases db;
-        db.addResult("m", "e", "k", "2011-04-28");
-        db.addResult("m", "e", "k", "2011-05-02");
+        db.rows().addResult("m", "e", "k", "2011-04-28");
+        db.rows().addResult("m", "e", "k", "2011-05-02");
         Query& query = db.data().Query2;
         query.clearSql();
         query.addLine("Select * From Check_Results Where Results_MEMBER = :_MEMBER ORDER BY Results_DATE DESC ");
@@ -189,7 +189,7 @@ private slots:
         TestDatabases db;
         if (onPostgresql() && !DateText::storedDay(stored))
             QSKIP("a date column on the server holds only dates");
-        db.addResult("m", "e", "k", stored);
+        db.rows().addResult("m", "e", "k", stored);
         Query& query = db.data().Query2;
         query.clearSql();
         query.addLine("Select * From Check_Results");
@@ -201,7 +201,7 @@ private slots:
     {
         TestDatabases db;
         for (int i = 0; i < 5; ++i)
-            db.addResponsibility(QString("m%1").arg(i), "e", "k");
+            db.rows().addResponsibility(QString("m%1").arg(i), "e", "k");
         Query& query = db.data().Query1;
         query.clearSql();
         query.addLine("Select * From Check_Member ORDER BY Member_ID");
@@ -218,7 +218,7 @@ private slots:
     void executesARowlessStatementAfterPreparingIt()
     {
         TestDatabases db;
-        db.addSchedule("m", "e", "k", "2011/05/01");
+        db.rows().addSchedule("m", "e", "k", "2011/05/01");
         Query& query = db.data().Query3;
         query.clearSql();
         query.addLine("delete From Check_Schedule");
@@ -226,7 +226,7 @@ private slots:
         query.prepare();
         QVERIFY(query.isPrepared());
         query.execute();
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(db.rows().inSchedule(), QStringList());
         query.addLine(" Where 1 = 1");
         QVERIFY(!query.isPrepared());
     }
@@ -244,9 +244,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createQueryTests()
-{
-    return std::make_unique<TestQuery>();
-}
+REGISTER_TEST(TestQuery)
 
 #include "TestQuery.moc"

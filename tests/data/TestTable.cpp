@@ -1,7 +1,7 @@
-#include "DataTests.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -71,9 +71,9 @@ private slots:
         QFETCH(QStringList, asked);
         QFETCH(int, appended);
         TestDatabases db;
-        db.addDaily(stored.at(0), stored.at(1), stored.at(2), stored.at(3));
+        db.rows().addDaily(stored.at(0), stored.at(1), stored.at(2), stored.at(3));
         QCOMPARE(db.data().Table7.appendMissing(kDailyFields, {asked}), appended);
-        QCOMPARE(db.dailyRows().size(), 1 + appended);
+        QCOMPARE(db.rows().inDaily().size(), 1 + appended);
     }
 
     // Batches hold many rows to a statement; a row twice in one batch, or again in a later one, goes in once.
@@ -87,11 +87,11 @@ private slots:
             if (i < 300)
                 expected << entry("m", QString("e%1").arg(i), "k", dateOfDay(0));
         }
-        db.addDaily("m", "e7", "k", dateOfDay(0));
+        db.rows().addDaily("m", "e7", "k", dateOfDay(0));
         expected.removeAll(entry("m", "e7", "k", dateOfDay(0)));
         expected.prepend(entry("m", "e7", "k", dateOfDay(0)));
         QCOMPARE(db.data().Table7.appendMissing(kDailyFields, rows), 299);
-        QCOMPARE(sorted(db.dailyRows()), sorted(expected));
+        QCOMPARE(sorted(db.rows().inDaily()), sorted(expected));
     }
 
     void appendsRowsInTheirOrder()
@@ -104,7 +104,7 @@ private slots:
             expected << entry("m", "e", "k", dateOfDay(i));
         }
         db.data().Table5.appendRows({"Temp_MEMBER", "Temp_EQMT", "Temp_ITEM", "Temp_DATE"}, rows);
-        QCOMPARE(db.scheduleRows(), expected);
+        QCOMPARE(db.rows().inSchedule(), expected);
     }
 
     void aNonDateForADateFieldIsRefusedNamingIt()
@@ -155,7 +155,7 @@ private slots:
     {
         TestDatabases db;
         QList<std::pair<QString, QString>> rows; // member, equipment
-        db.inOneTransaction([&] {
+        db.rows().inOneTransaction([&] {
             for (int i = 0; i < 700; ++i) {
                 const QVariant member = i % 50 == 0 ? QVariant() : QVariant(QString("m%1").arg(i % 7));
                 const QString equipment = QString("e%1").arg(i, 4, 10, QChar('0'));
@@ -178,10 +178,10 @@ private slots:
     void aFilterShowsOnlyMatchingRowsWhileItIsOn()
     {
         TestDatabases db;
-        db.addDaily("m'1", "e", "k", "2011/05/01");
-        db.addDaily("m'1", "e", "k", "2011/05/31");
-        db.addDaily("m'1", "e", "k", "2011/06/01");
-        db.addDaily("m2", "e", "k", "2011/05/15");
+        db.rows().addDaily("m'1", "e", "k", "2011/05/01");
+        db.rows().addDaily("m'1", "e", "k", "2011/05/31");
+        db.rows().addDaily("m'1", "e", "k", "2011/06/01");
+        db.rows().addDaily("m2", "e", "k", "2011/05/15");
         Table& daily = db.data().Table6;
         daily.setFilter({{"Daily_DATE", FilterCondition::Comparison::AtLeast, "2011/05/01"},
                          {"Daily_DATE", FilterCondition::Comparison::AtMost, "2011/05/31"},
@@ -202,9 +202,9 @@ private slots:
     void readsRowsByTheirKeys()
     {
         TestDatabases db;
-        db.addDaily("b", "e", "k", "2011/05/02");
-        db.addDaily("a", "e", "k", "2011/05/01");
-        db.addDaily("c", "e", "k", "2011/05/03");
+        db.rows().addDaily("b", "e", "k", "2011/05/02");
+        db.rows().addDaily("a", "e", "k", "2011/05/01");
+        db.rows().addDaily("c", "e", "k", "2011/05/03");
         Table& daily = db.data().Table6;
         daily.open();
         const QList<qint64> keys = daily.keys();
@@ -219,9 +219,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createTableTests()
-{
-    return std::make_unique<TestTable>();
-}
+REGISTER_TEST(TestTable)
 
 #include "TestTable.moc"

@@ -1,10 +1,10 @@
 #include "DataError.h"
-#include "TestRunner.h"
+#include "TestRegistry.h"
 
-#include <QCoreApplication>
+#include <QTest>
 
-// A test binary whose second test throws out of its slot, as a test meeting an unexpected failure does; run by
-// TestRunnerFailures, never on its own.
+// A test binary whose second test throws out of its slot, as a test meeting an unexpected failure does, with a test
+// class registered after it; run by TestRunnerFailures, never on its own.
 class TestThrowing : public QObject
 {
     Q_OBJECT
@@ -22,12 +22,7 @@ private slots:
     void stillRuns() {}
 };
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    TestThrowing throwing;
-    TestAfterTheThrow after;
-    return runTestObjects(argc, argv, {&throwing, &after});
-}
+REGISTER_TEST(TestThrowing)
+REGISTER_TEST(TestAfterTheThrow)
 
 #include "ThrowingTests.moc"

@@ -10,12 +10,12 @@
 
 // A distinct pre-schedule row for each number, spread over members, kinds and dates: {member, equipment, kind, date}.
 QStringList workerRow(int i);
-// Those rows as TestDatabases shows rows.
+// Those rows as FixtureRows shows rows.
 QStringList workerEntries(const QList<int>& rows);
 // Makes a desktop's local database hold exactly these pre-schedule rows, in the order given.
 void writePreSchedule(const QString& localPath, const QList<int>& rows);
 int preScheduleCount(const QString& localPath);
-// The pre-schedule's rows as TestDatabases shows rows.
+// The pre-schedule's rows as FixtureRows shows rows.
 QStringList preScheduleRows(const QString& localPath);
 
 // Starts a desktop-worker on a desktop's configuration file, saving its pre-schedule or pre-scheduling every

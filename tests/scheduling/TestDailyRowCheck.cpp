@@ -1,7 +1,7 @@
 #include "DailyRowCheck.h"
 #include "DataModule.h"
-#include "SchedulingTests.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 
@@ -99,22 +99,19 @@ private slots:
     void theListsAreTheMasterTablesAsTheyAreNow()
     {
         TestDatabases db;
-        db.addResponsibility("m1", "E1", "W");
+        db.rows().addResponsibility("m1", "E1", "W");
         const DailyRowCheck::Lists lists = DailyRowCheck::listsIn(db.data());
         QVERIFY(lists.members("m1"));
         QVERIFY(!lists.members("m2"));
         QVERIFY(!lists.members("M1"));
         QVERIFY(lists.equipment("E1"));
         QVERIFY(lists.kinds("W"));
-        db.addResponsibility("m2", "E2", "Q");
+        db.rows().addResponsibility("m2", "E2", "Q");
         QVERIFY(lists.members("m2"));
         QVERIFY(lists.kinds("Q"));
     }
 };
 
-std::unique_ptr<QObject> createDailyRowCheckTests()
-{
-    return std::make_unique<TestDailyRowCheck>();
-}
+REGISTER_TEST(TestDailyRowCheck)
 
 #include "TestDailyRowCheck.moc"

@@ -3,8 +3,8 @@
 #include "ErrorMessage.h"
 #include "ModelRows.h"
 #include "RecordedResults.h"
-#include "SchedulingTests.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QSet>
 #include <QTest>
@@ -15,7 +15,7 @@ using Rows = QList<QStringList>; // {member, equipment, kind, date text}
 void addDailyRows(TestDatabases& db, const Rows& rows)
 {
     for (const auto& r : rows)
-        db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
+        db.rows().addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
 }
 
 // The daily view as the window sets it up.
@@ -204,7 +204,7 @@ private slots:
         applyDailyFilter(data, m1, "2011/05/01", "2011/05/31");
 
         QVERIFY(!view.isEditing());
-        QCOMPARE(sorted(db.dailyRows()), sorted(stored));
+        QCOMPARE(sorted(db.rows().inDaily()), sorted(stored));
         QCOMPARE(modelRows(view), expectedShown);
     }
 
@@ -286,8 +286,8 @@ private slots:
         QFETCH(DailyRowState, expected);
         TestDatabases db;
         for (const auto& r : results)
-            db.addResult(r.at(0), r.at(1), r.at(2), r.at(3));
-        db.addDaily(row.at(0), row.at(1), row.at(2), row.at(3));
+            db.rows().addResult(r.at(0), r.at(1), r.at(2), r.at(3));
+        db.rows().addDaily(row.at(0), row.at(1), row.at(2), row.at(3));
         RecordedResults done(db.data().Table3);
         QCOMPARE(viewColours(db.data(), done), QList<DailyRowState>{expected});
         QCOMPARE(done.stateOf(row.at(0), row.at(1), row.at(2), row.at(3)), expected);
@@ -300,8 +300,8 @@ private slots:
         TestDatabases db;
         db.shared().execute("CREATE TABLE Audit (At DATE)");
         db.shared().execute("INSERT INTO Audit VALUES ('2011/01/01')");
-        db.addResult("m", "E", "K", "2011-05-05");
-        db.addDaily("m", "E", "K", "2011/05/05");
+        db.rows().addResult("m", "E", "K", "2011-05-05");
+        db.rows().addDaily("m", "E", "K", "2011/05/05");
         RecordedResults done(db.data().Table3);
         QCOMPARE(viewColours(db.data(), done), QList<DailyRowState>{DailyRowState::Done});
     }
@@ -310,7 +310,7 @@ private slots:
     void aFailedLookupLeavesTheRowPlanned()
     {
         TestDatabases db;
-        db.addResult("m1", "E1", "W", "2011-05-02");
+        db.rows().addResult("m1", "E1", "W", "2011-05-02");
         db.shared().execute("DROP TABLE Check_Results");
         RecordedResults done(db.data().Table3);
         QCOMPARE(done.stateOf("m1", "E1", "W", "2011/05/02"), DailyRowState::Planned);
@@ -322,8 +322,8 @@ private slots:
         db.data().Table3.open();
         RecordedResults done(db.data().Table3);
         QCOMPARE(done.stateOf("m1", "E1", "W", "2011/05/02"), DailyRowState::Planned);
-        db.addResult("m1", "E1", "W", "2011-05-02");
-        db.addResult("m1", "E2", "W", "2011-05-02");
+        db.rows().addResult("m1", "E1", "W", "2011-05-02");
+        db.rows().addResult("m1", "E2", "W", "2011-05-02");
 
         QCOMPARE(done.stateOf("m1", "E1", "W", "2011/05/02"), DailyRowState::Planned);
         // Another row is looked up afresh.
@@ -337,12 +337,12 @@ private slots:
     {
         TestDatabases db;
         QSet<QString> expected; // equipment, unique per row
-        db.inOneTransaction([&] {
+        db.rows().inOneTransaction([&] {
             for (int i = 0; i < 20000; ++i) {
                 const int day = i % 50; // rows stored out of date order
                 const QString member = i % 5 == 0 ? "m2" : "m1";
                 const QString equipment = QStringLiteral("E%1").arg(i);
-                db.addDaily(member, equipment, "W", dateOfDay(day));
+                db.rows().addDaily(member, equipment, "W", dateOfDay(day));
                 if (member == "m1" && day >= 10 && day < 30)
                     expected.insert(equipment);
             }
@@ -367,9 +367,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createDailyViewTests()
-{
-    return std::make_unique<TestDailyView>();
-}
+REGISTER_TEST(TestDailyView)
 
 #include "TestDailyView.moc"

@@ -4,8 +4,8 @@
 #include "PlantGenerator.h"
 #include "PreScheduler.h"
 #include "ResultsHistory.h"
-#include "SchedulingTests.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 #include "Transaction.h"
 
 #include <QSet>
@@ -182,7 +182,7 @@ private slots:
         const QStringList expected = StepByStep(db.data()).run({member, {}, {}}, start, end);
         QVERIFY(expected.size() > 10);
         preSchedule(db.data(), {member, {}, {}}, DateText::format(start), DateText::format(end));
-        QCOMPARE(sorted(db.scheduleRows()), sorted(expected));
+        QCOMPARE(sorted(db.rows().inSchedule()), sorted(expected));
     }
 
     // A result date that is no date stops both at the same responsibility, with the rows before it written.
@@ -198,7 +198,7 @@ private slots:
             "WHERE Response_EQMT = Item_ID ORDER BY Response_MEMBER, Response_EQMT LIMIT 1 OFFSET 40",
             {});
         const QVariantList bad = victim.rows.first();
-        db.addResult(bad.at(0).toString(), bad.at(1).toString(), bad.at(2).toString(), "soon");
+        db.rows().addResult(bad.at(0).toString(), bad.at(1).toString(), bad.at(2).toString(), "soon");
 
         const QDate start = plantToday();
         const QString expectedMessage =
@@ -206,15 +206,12 @@ private slots:
         const QString message = errorMessageOf(
             [&] { preSchedule(db.data(), {}, DateText::format(start), DateText::format(start.addDays(365))); });
         QVERIFY2(!expectedMessage.isEmpty() && message.contains(expectedMessage), qPrintable(message));
-        QVERIFY(!db.scheduleRows().isEmpty());
-        for (const QString& row : db.scheduleRows())
+        QVERIFY(!db.rows().inSchedule().isEmpty());
+        for (const QString& row : db.rows().inSchedule())
             QVERIFY2(row < entry(bad.at(0).toString(), bad.at(1).toString(), "", ""), qPrintable(row));
     }
 };
 
-std::unique_ptr<QObject> createEquivalenceTests()
-{
-    return std::make_unique<TestEquivalence>();
-}
+REGISTER_TEST(TestEquivalence)
 
 #include "TestEquivalence.moc"

@@ -4,9 +4,9 @@
 #include "PreScheduler.h"
 #include "Query.h"
 #include "ResultsHistory.h"
-#include "SchedulingTests.h"
 #include "SmallDisk.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QTest>
 
@@ -17,9 +17,9 @@ using Rows = QList<QStringList>;
 void load(TestDatabases& db, const Rows& responsibilities, const Rows& results)
 {
     for (const auto& r : responsibilities)
-        db.addResponsibility(r.at(0), r.at(1), r.at(2), r.at(3).isEmpty() ? QVariant() : QVariant(r.at(3)));
+        db.rows().addResponsibility(r.at(0), r.at(1), r.at(2), r.at(3).isEmpty() ? QVariant() : QVariant(r.at(3)));
     for (const auto& r : results)
-        db.addResult(r.at(0), r.at(1), r.at(2), r.at(3), r.value(4, "1").toDouble());
+        db.rows().addResult(r.at(0), r.at(1), r.at(2), r.at(3), r.value(4, "1").toDouble());
 }
 
 QStringList entries(const QString& member, const QString& equipment, const QString& kind, const QStringList& dates)
@@ -171,12 +171,12 @@ private slots:
             QSKIP("the server's columns cannot hold these values");
         TestDatabases db;
         load(db, responsibilities, results);
-        db.addSchedule("old", "run", "k", "2011/01/01");
+        db.rows().addSchedule("old", "run", "k", "2011/01/01");
 
         const PreScheduleOutcome outcome =
             preSchedule(db.data(), {selection.at(0), selection.at(1), selection.at(2)}, start, end);
 
-        QCOMPARE(sorted(db.scheduleRows()), sorted(expected));
+        QCOMPARE(sorted(db.rows().inSchedule()), sorted(expected));
         QCOMPARE(outcome.rowsWritten, int(expected.size()));
         // The view is open again and shows the new pre-schedule.
         QVERIFY(db.data().Table5.isOpen());
@@ -188,11 +188,11 @@ private slots:
     void kindsWithoutAPositiveFrequencyAreNamed()
     {
         TestDatabases db;
-        db.addResponsibility("m1", "E1", "Z", 0);
-        db.addResponsibility("m2", "E2", "Z", 0);
-        db.addResponsibility("m1", "E3", "N", -7);
-        db.addResponsibility("m1", "E4", "E", QVariant());
-        db.addResponsibility("m2", "E5", "W", 7);
+        db.rows().addResponsibility("m1", "E1", "Z", 0);
+        db.rows().addResponsibility("m2", "E2", "Z", 0);
+        db.rows().addResponsibility("m1", "E3", "N", -7);
+        db.rows().addResponsibility("m1", "E4", "E", QVariant());
+        db.rows().addResponsibility("m2", "E5", "W", 7);
         const auto outcome = preSchedule(db.data(), {}, "2011/05/01", "2011/05/08");
         QCOMPARE(outcome.rowsWritten, 2);
         QStringList skipped;
@@ -205,14 +205,14 @@ private slots:
     void aResponsibilityReachedTwiceIsWrittenOnce()
     {
         TestDatabases db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResponsibility("m1", "E1", "M", 30);
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResponsibility("m1", "E1", "M", 30);
         db.shared().execute("INSERT INTO Check_Item (Item_ID, Item_check) VALUES ('E1', 'W')");
         const auto outcome = preSchedule(db.data(), {}, "2011/05/01", "2011/05/14");
         QCOMPARE(outcome.responsibilities, 3);
         QCOMPARE(outcome.rowsWritten, 3);
-        QCOMPARE(sorted(db.scheduleRows()), sorted(entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}) +
-                                                   entries("m1", "E1", "M", {"2011/05/01"})));
+        QCOMPARE(sorted(db.rows().inSchedule()), sorted(entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}) +
+                                                        entries("m1", "E1", "M", {"2011/05/01"})));
     }
 
     // The date stepping, on its own: the workload check moves a date one day on while the day is overbooked.
@@ -273,8 +273,8 @@ private slots:
         QFETCH(QStringList, overbooked);
         TestDatabases db;
         for (const auto& booking : bookings)
-            db.addResult("m1", "E1", "W", booking.at(0), booking.at(1).toDouble());
-        db.addResult("m1", "E1", "OTHER", "2011-05-01", 99); // another kind's hours do not count
+            db.rows().addResult("m1", "E1", "W", booking.at(0), booking.at(1).toDouble());
+        db.rows().addResult("m1", "E1", "OTHER", "2011-05-01", 99); // another kind's hours do not count
         ResultsHistory history(db.data().Query2, db.data().Query4, {}, QDate(2011, 5, 1));
         QList<QDate> found;
         for (const auto& [day, hours] : history.of({"m1", "E1", "W"}).overbooked) {
@@ -302,11 +302,11 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QString, quoted);
         TestDatabases db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addSchedule("kept", "E", "K", "2011/01/01");
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addSchedule("kept", "E", "K", "2011/01/01");
         const QString message = errorMessageOf([&] { preSchedule(db.data(), {}, start, end); });
         QVERIFY2(message.contains(quoted), qPrintable(message));
-        QCOMPARE(db.scheduleRows(), QStringList{entry("kept", "E", "K", "2011/01/01")});
+        QCOMPARE(db.rows().inSchedule(), QStringList{entry("kept", "E", "K", "2011/01/01")});
     }
 
     // A failure part-way keeps the rows written before it, and the report and the view both show them.
@@ -314,15 +314,15 @@ private slots:
     {
         SKIP_ON_POSTGRESQL("a date column on the server holds only dates");
         TestDatabases db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResponsibility("m2", "E2", "W", 7);
-        db.addResult("m2", "E2", "W", "soon");
-        db.addSchedule("old", "E", "K", "2011/01/01");
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResponsibility("m2", "E2", "W", 7);
+        db.rows().addResult("m2", "E2", "W", "soon");
+        db.rows().addSchedule("old", "E", "K", "2011/01/01");
         const QString message = errorMessageOf([&] { preSchedule(db.data(), {}, "2011/05/01", "2011/05/10"); });
         QVERIFY2(message.contains("m2 / E2 / W") && message.contains("\"soon\"") &&
                      message.contains("now holds the 2 rows written before the failure"),
                  qPrintable(message));
-        QCOMPARE(db.scheduleRows(), entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}));
+        QCOMPARE(db.rows().inSchedule(), entries("m1", "E1", "W", {"2011/05/01", "2011/05/08"}));
         QVERIFY(db.data().Table5.isOpen());
         QCOMPARE(modelRows(db.data().DataSource5).size(), 2);
     }
@@ -331,7 +331,7 @@ private slots:
     {
         SKIP_ON_POSTGRESQL("a whole-number column on the server holds only whole numbers");
         TestDatabases db;
-        db.addResponsibility("m1", "E1", "K1", "abc");
+        db.rows().addResponsibility("m1", "E1", "K1", "abc");
         const QString message = errorMessageOf([&] { preSchedule(db.data(), {}, "2011/05/01", "2011/05/10"); });
         QVERIFY2(message.contains("kind \"K1\"") && message.contains("m1 / E1") && message.contains("\"abc\""),
                  qPrintable(message));
@@ -353,7 +353,7 @@ private slots:
         ini.write(base.readAll().replace("path = Local_DB.db", "path = " + disk.path("local.db").toUtf8()));
         ini.close();
         for (int i = 0; i < 300; ++i)
-            db.addResponsibility(QString("m%1").arg(i), QString("E%1").arg(i), "W", 1);
+            db.rows().addResponsibility(QString("m%1").arg(i), QString("E%1").arg(i), "W", 1);
         Database(sqliteAlias("Local_DB", disk.path("local.db"), true));
         DataModule data(AliasResolver::fromFile(ini.fileName()));
         Database& local = data.localDb;
@@ -374,9 +374,9 @@ private slots:
     void aRunStoppedByItsCallerKeepsWhatItWroteAndShowsIt()
     {
         TestDatabases db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResponsibility("m2", "E2", "W", 7);
-        db.addResponsibility("m3", "E3", "W", 7);
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResponsibility("m2", "E2", "W", 7);
+        db.rows().addResponsibility("m3", "E3", "W", 7);
         QList<std::pair<int, int>> calls;
         const auto outcome = preSchedule(db.data(), {}, "2011/05/01", "2011/05/07", [&](int done, int total) {
             calls << std::pair{done, total};
@@ -386,15 +386,12 @@ private slots:
         QCOMPARE(outcome.done, 2);
         QCOMPARE(outcome.rowsWritten, 2);
         QCOMPARE(calls, (QList<std::pair<int, int>>{{1, 3}, {2, 3}}));
-        QCOMPARE(db.scheduleRows(),
+        QCOMPARE(db.rows().inSchedule(),
                  (QStringList{entry("m1", "E1", "W", "2011/05/01"), entry("m2", "E2", "W", "2011/05/01")}));
         QVERIFY(db.data().Table5.isOpen());
     }
 };
 
-std::unique_ptr<QObject> createPreSchedulerTests()
-{
-    return std::make_unique<TestPreScheduler>();
-}
+REGISTER_TEST(TestPreScheduler)
 
 #include "TestPreScheduler.moc"

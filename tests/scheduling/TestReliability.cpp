@@ -7,8 +7,9 @@
 #include "PreScheduler.h"
 #include "RecordedResults.h"
 #include "ScheduleSaving.h"
-#include "SchedulingTests.h"
+#include "ServerProcess.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -33,10 +34,10 @@ QList<int> numbers(int from, int to)
 
 void addDailyRows(TestDatabases& db, const QList<int>& rows)
 {
-    db.inOneTransaction([&] {
+    db.rows().inOneTransaction([&] {
         for (const int i : rows) {
             const QStringList r = workerRow(i);
-            db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
+            db.rows().addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
         }
     });
 }
@@ -179,6 +180,148 @@ int duplicatedDailyRows(Database& shared)
         .toInt();
 }
 
+// The values that stop pre-scheduling, by the column they are in and how they read, with what its message then
+// says; every other value in every column lets it run.
+QStringList stopsSaying(const QString& column, Reading reading)
+{
+    struct Stop
+    {
+        QString column;
+        QList<Reading> readings;
+        QStringList says;
+    };
+    static const QList<Stop> stops{
+        {"Kind_Freq", {Reading::Day, Reading::Text}, {"kind \"K2\"", "m2 / E2"}},
+        {"Results_DATE", {Reading::Number, Reading::Text}, {"m2 / E2 / K2", "not a date"}},
+    };
+    for (const Stop& stop : stops) {
+        if (stop.column == column && stop.readings.contains(reading))
+            return stop.says;
+    }
+    return {};
+}
+
+// The one cell of the read tables' rows into which another tool wrote an odd value.
+struct OddCell
+{
+    QString table;
+    QString column;
+    QVariant value;
+};
+
+// What the lists and grids show after pre-scheduling.
+struct Shown
+{
+    QStringList errors;                              // what the lists and grids reported
+    QString filterMessage;                           // what filtering the daily schedule said
+    qsizetype scheduleRows = 0;                      // the pre-schedule grid's rows
+    std::optional<DailyRowState> soundDailyRowState; // of the sound responsibility's daily row, when shown
+};
+
+// The sound responsibility's pre-schedule for May.
+const QStringList kSoundSchedule = {entry("m1", "E1", "W", "2011/05/05"), entry("m1", "E1", "W", "2011/05/12"),
+                                    entry("m1", "E1", "W", "2011/05/19"), entry("m1", "E1", "W", "2011/05/26")};
+
+// The window's data components on test databases of their own, which work through odd values one after the other
+// as a user's window meets them: for each, the shared tables hold a sound responsibility (m1 / E1 / W) afresh beside
+// the read tables' rows, one cell of them odd.
+class OddValueWindow
+{
+public:
+    OddValueWindow()
+        : m_data(db.data())
+    {
+        m_data.DataSource5.setColumns({{"Temp_MEMBER", {}}, {"Temp_EQMT", {}}, {"Temp_ITEM", {}}, {"Temp_DATE", {}}});
+        m_data.DataSource6.setColumns(kDailyColumns);
+    }
+
+    // Writes the shared tables afresh, with the odd value in its cell.
+    void write(OddCell odd)
+    {
+        m_odd = std::move(odd);
+        db.rows().inOneTransaction([&] {
+            for (const ReadTable& t : readTables()) {
+                if (!t.local)
+                    db.shared().execute(QStringLiteral("DELETE FROM %1").arg(t.name));
+            }
+            db.rows().addResponsibility("m1", "E1", "W", 7);
+            db.rows().addResult("m1", "E1", "W", "2011-04-28");
+            db.rows().addDaily("m1", "E1", "W", "2011/04/28");
+            for (const ReadTable& t : readTables()) {
+                if (!t.local)
+                    writeRow(db.shared(), t, rowOf(t));
+            }
+        });
+    }
+
+    TestDatabases db;
+
+    // Pre-schedules May, and then puts the odd row into the local pre-schedule as well. Returns what it said.
+    QString preSchedule()
+    {
+        const QString message = errorMessageOf([&] { ::preSchedule(m_data, {}, "2011/05/01", "2011/05/31"); });
+        for (const ReadTable& t : readTables()) {
+            if (t.local)
+                writeRow(db.local(), t, rowOf(t));
+        }
+        return message;
+    }
+
+    // Opens the lists and the pre-schedule grid, and filters the daily grid and colours every row of it.
+    Shown showEverything()
+    {
+        Shown shown;
+        const std::pair<LookupSource*, Table*> lists[] = {{&m_data.DataSource1, &m_data.Table1},
+                                                          {&m_data.DataSource2, &m_data.Table2},
+                                                          {&m_data.DataSource4, &m_data.Table4}};
+        for (const auto& [list, listed] : lists) {
+            const QMetaObject::Connection reported = QObject::connect(
+                list, &LookupSource::errorOccurred, [&shown](const QString& error) { shown.errors << error; });
+            listed->close();
+            listed->open();
+            QCoreApplication::processEvents();
+            QObject::disconnect(reported);
+        }
+        m_data.Table5.close();
+        m_data.Table5.open();
+        shown.scheduleRows = shownRows(m_data.DataSource5, shown.errors).size();
+
+        RecordedResults done(m_data.Table3);
+        DataSource& daily = m_data.DataSource6;
+        daily.setExtraExpressions([&] { return QStringList{done.doneExpression(m_data.Table6)}; });
+        m_data.Table3.open();
+        shown.filterMessage = errorMessageOf([&] { applyDailyFilter(m_data, {}, "2011/04/01", "2011/05/31"); });
+        const qsizetype soundRow = shownRows(daily, shown.errors).indexOf(entry("m1", "E1", "W", "2011/04/28"));
+        if (soundRow >= 0)
+            shown.soundDailyRowState = done.stateOfRow(daily, int(soundRow));
+        for (int row = 0; row < daily.rowCount(); ++row)
+            done.stateOfRow(daily, row);
+        daily.setExtraExpressions({});
+        m_data.Table6.close();
+        return shown;
+    }
+
+    // Saves the pre-schedule: what it said, and how many rows it appended.
+    std::pair<QString, int> save()
+    {
+        int appended = -1;
+        const QString message = errorMessageOf([&] { appended = savePreSchedule(m_data); });
+        return {message, appended};
+    }
+
+private:
+    QVariantList rowOf(const ReadTable& table) const
+    {
+        QVariantList row = table.row;
+        if (table.name == m_odd.table)
+            row[table.columns.indexOf(m_odd.column)] = m_odd.value;
+        return row;
+    }
+
+    OddCell m_odd;
+    DataModule& m_data;
+};
+
 } // namespace
 
 class TestReliability : public QObject
@@ -238,7 +381,7 @@ private slots:
             appended += *outcome.rows;
         }
         const QList<int> all(expected.cbegin(), expected.cend());
-        QCOMPARE(sorted(db.dailyRows()), sorted(workerEntries(all)));
+        QCOMPARE(sorted(db.rows().inDaily()), sorted(workerEntries(all)));
         QCOMPARE(appended, int(expected.size() - daily.size()));
         for (const QString& local : locals)
             QCOMPARE(preScheduleCount(local), 0);
@@ -291,7 +434,7 @@ private slots:
             QVERIFY2(killed.isEmpty(), (at + ": " + killed.toUtf8()).constData());
 
             waitForTheLockForSaving(shared);
-            const QStringList dailyRows = db.dailyRows();
+            const QStringList dailyRows = db.rows().inDaily();
             const QSet<QString> held = setOf(dailyRows);
             QVERIFY2(held.size() == dailyRows.size(), (at + ": a row is in the daily schedule twice").constData());
             const bool committed = held == saved;
@@ -310,7 +453,7 @@ private slots:
             const WorkerOutcome again = save();
             QVERIFY2(again.succeeded(), (at + ": " + again.error.toUtf8()).constData());
             QVERIFY2(*again.rows == (committed ? 0 : appendedBySaving), at.constData());
-            const QStringList afterwards = db.dailyRows();
+            const QStringList afterwards = db.rows().inDaily();
             QVERIFY2(afterwards.size() == saved.size() && setOf(afterwards) == saved, at.constData());
             QVERIFY2(preScheduleCount(local) == 0, at.constData());
         }
@@ -327,13 +470,13 @@ private slots:
         Database& shared = db.shared();
         const QString local = db.folder() + "/killed.db";
         const QString configuration = db.configurationFileFor(local, kDesktopBusyTimeoutMs);
-        db.inOneTransaction([&] {
+        db.rows().inOneTransaction([&] {
             for (int i = 0; i < kResponsibilities; ++i) {
                 const QString member = QStringLiteral("m%1").arg(i % 40);
                 const QString equipment = QStringLiteral("E%1").arg(i);
                 const QString kind = i % 3 ? "W" : "D";
-                db.addResponsibility(member, equipment, kind, i % 3 ? 7 : 1);
-                db.addResult(member, equipment, kind, QDate(2011, 4, 1).addDays(i % 28).toString("yyyy-MM-dd"));
+                db.rows().addResponsibility(member, equipment, kind, i % 3 ? 7 : 1);
+                db.rows().addResult(member, equipment, kind, QDate(2011, 4, 1).addDays(i % 28).toString("yyyy-MM-dd"));
             }
         });
         const QList<int> previous = numbers(0, 100);
@@ -354,7 +497,7 @@ private slots:
         const QSet<QString> fresh = setOf(newRows);
         QCOMPARE(newRows.size(), *whole.rows);
         QCOMPARE(fresh.size(), newRows.size());
-        const QStringList daily = db.dailyRows();
+        const QStringList daily = db.rows().inDaily();
 
         QRandomGenerator random(kSeed);
         int killedBeforeTheCommit = 0;
@@ -377,7 +520,7 @@ private slots:
             }
             if (!onPostgresql())
                 QVERIFY2(integrityOf(shared) == "ok", at.constData());
-            QVERIFY2(db.dailyRows() == daily, at.constData());
+            QVERIFY2(db.rows().inDaily() == daily, at.constData());
 
             const WorkerOutcome again = run();
             QVERIFY2(again.succeeded(), (at + ": " + again.error.toUtf8()).constData());
@@ -413,7 +556,7 @@ private slots:
         const qint64 pid = data.standard1.select("SELECT pg_backend_pid()", {}).rows.at(0).at(0).toLongLong();
         bool ended = false;
         const auto end = [&] {
-            ended = db.terminateServerProcess(pid);
+            ended = terminateServerProcess(db.serverAdministrator(), pid);
         };
 
         std::unique_ptr<Database> other;
@@ -452,15 +595,15 @@ private slots:
             QVERIFY(failure.has_value());
             QVERIFY2(failure->kind() == DataError::Kind::ConnectionLost, qPrintable(failure->message()));
             QVERIFY2(failure->message().startsWith(kNothingSaved), qPrintable(failure->message()));
-            QCOMPARE(db.dailyRows(), workerEntries(daily));
-            QCOMPARE(db.scheduleRows(), workerEntries(preSchedule));
+            QCOMPARE(db.rows().inDaily(), workerEntries(daily));
+            QCOMPARE(db.rows().inSchedule(), workerEntries(preSchedule));
             appended = savePreSchedule(data);
         } else {
             QVERIFY2(!failure.has_value(), qPrintable(failure.value_or(DataError({})).message()));
         }
         QCOMPARE(appended, 3550 - 100);
-        QCOMPARE(sorted(db.dailyRows()), sorted(workerEntries(numbers(0, 3550))));
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(sorted(db.rows().inDaily()), sorted(workerEntries(numbers(0, 3550))));
+        QCOMPARE(db.rows().inSchedule(), QStringList());
     }
 
     // The server stops and starts again between two commands of a window (an update, a failover): the next
@@ -472,9 +615,9 @@ private slots:
         OwnTestServer server;
         QVERIFY2(server.isRunning(), qPrintable(server.failure()));
         TestDatabases db(server.administrator());
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResult("m1", "E1", "W", "2011-04-28");
-        db.addDaily("m1", "E1", "W", "2011/04/28");
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResult("m1", "E1", "W", "2011-04-28");
+        db.rows().addDaily("m1", "E1", "W", "2011/04/28");
         DataModule& data = db.data();
         const QStringList may = {entry("m1", "E1", "W", "2011/05/05"), entry("m1", "E1", "W", "2011/05/12"),
                                  entry("m1", "E1", "W", "2011/05/19"), entry("m1", "E1", "W", "2011/05/26")};
@@ -491,7 +634,7 @@ private slots:
 
         QVERIFY2(server.restart(), qPrintable(server.failure()));
         QCOMPARE(errorMessageOf([&] { preSchedule(data, {}, "2011/06/01", "2011/06/30"); }), QString());
-        QCOMPARE(sorted(db.scheduleRows()), sorted(june));
+        QCOMPARE(sorted(db.rows().inSchedule()), sorted(june));
 
         QVERIFY2(server.restart(), qPrintable(server.failure()));
         QCOMPARE(errorMessageOf([&] { applyDailyFilter(data, {}, "2011/04/01", "2011/06/30"); }), QString());
@@ -501,139 +644,88 @@ private slots:
         int appended = 0;
         QCOMPARE(errorMessageOf([&] { appended = savePreSchedule(data); }), QString());
         QCOMPARE(appended, 5);
-        QCOMPARE(sorted(db.dailyRows()), sorted(QStringList{april} + may + june));
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(sorted(db.rows().inDaily()), sorted(QStringList{april} + may + june));
+        QCOMPARE(db.rows().inSchedule(), QStringList());
     }
 
     // Other tools write anything into any column the window reads. A frequency that is no number stops
     // pre-scheduling naming the kind and the responsibility, a result date that is no date stops it naming the
     // responsibility; everything else runs: pre-scheduling, the lists, both grids with the daily one's colours, and
-    // saving, which appends each row once. Nothing but a DataError is ever thrown. One window works through the
-    // values of a column one after the other, the shared tables written afresh for each.
+    // saving, which appends each row once. Nothing but a DataError is ever thrown.
     void anyValueInAnyColumnRunsOrStopsAsDocumented_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QStringList>("stopsSaying"); // empty: it runs
         for (const ReadTable& table : readTables()) {
-            for (const QString& column : table.columns)
-                QTest::addRow("%s.%s", qPrintable(table.name), qPrintable(column)) << table.name << column;
+            for (const QString& column : table.columns) {
+                for (const OddValue& odd : oddValues()) {
+                    if ((odd.value.isNull() && table.notNull.contains(column)) ||
+                        (onPostgresql() && !odd.serverHoldsIt))
+                        continue; // no tool can write it there
+                    QTest::addRow("%s.%s: %s", qPrintable(table.name), qPrintable(column), odd.name)
+                        << table.name << column << odd.value << stopsSaying(column, odd.reading);
+                }
+            }
         }
     }
     void anyValueInAnyColumnRunsOrStopsAsDocumented()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QStringList, stopsSaying);
         if (onPostgresql() && isTypedOnServer(column))
             QSKIP("the server's DATE, INTEGER and NUMERIC columns refuse such values when they are written");
-        TestDatabases db;
-        DataModule& data = db.data();
-        const std::pair<LookupSource*, Table*> lists[] = {
-            {&data.DataSource1, &data.Table1}, {&data.DataSource2, &data.Table2}, {&data.DataSource4, &data.Table4}};
-        data.DataSource5.setColumns({{"Temp_MEMBER", {}}, {"Temp_EQMT", {}}, {"Temp_ITEM", {}}, {"Temp_DATE", {}}});
-        data.DataSource6.setColumns(kDailyColumns);
-        const QStringList sound = {entry("m1", "E1", "W", "2011/05/05"), entry("m1", "E1", "W", "2011/05/12"),
-                                   entry("m1", "E1", "W", "2011/05/19"), entry("m1", "E1", "W", "2011/05/26")};
+        OddValueWindow& window = oddValueWindowFor(table + '.' + column);
+        window.write({table, column, value});
+        try {
+            const QString message = window.preSchedule();
+            QVERIFY2(message.isEmpty() == stopsSaying.isEmpty(), qPrintable(message.left(300)));
+            for (const QString& words : stopsSaying)
+                QVERIFY2(message.contains(words), qPrintable(message.left(300)));
+            // The sound responsibility beside the odd rows is scheduled, shown and saved whatever the odd value.
+            const QStringList preScheduled = window.db.rows().inSchedule();
+            for (const QString& row : kSoundSchedule)
+                QVERIFY(preScheduled.contains(row));
 
-        const ReadTable& oddTable = *std::find_if(readTables().cbegin(), readTables().cend(),
-                                                  [&](const ReadTable& t) { return t.name == table; });
-        for (const OddValue& odd : oddValues()) {
-            if ((odd.value.isNull() && oddTable.notNull.contains(column)) || (onPostgresql() && !odd.serverHoldsIt))
-                continue; // no tool can write it there
-            const QByteArray at = QStringLiteral("%1 in %2.%3").arg(odd.name, table, column).toUtf8();
-            const auto rowOf = [&](const ReadTable& t) {
-                QVariantList row = t.row;
-                if (t.name == table)
-                    row[t.columns.indexOf(column)] = odd.value;
-                return row;
-            };
-            // A sound responsibility beside the odd rows: whatever the odd value, it is scheduled, shown and saved.
-            db.inOneTransaction([&] {
-                for (const ReadTable& t : readTables()) {
-                    if (!t.local)
-                        db.shared().execute(QStringLiteral("DELETE FROM %1").arg(t.name));
-                }
-                db.addResponsibility("m1", "E1", "W", 7);
-                db.addResult("m1", "E1", "W", "2011-04-28");
-                db.addDaily("m1", "E1", "W", "2011/04/28");
-                for (const ReadTable& t : readTables()) {
-                    if (!t.local)
-                        writeRow(db.shared(), t, rowOf(t));
-                }
-            });
-            const auto preScheduleWithTheOddRows = [&] {
-                const QString message = errorMessageOf([&] { preSchedule(data, {}, "2011/05/01", "2011/05/31"); });
-                for (const ReadTable& t : readTables()) {
-                    if (t.local)
-                        writeRow(db.local(), t, rowOf(t));
-                }
-                return message;
-            };
+            const Shown shown = window.showEverything();
+            QCOMPARE(shown.errors, QStringList());
+            QCOMPARE(shown.filterMessage, QString());
+            QCOMPARE(shown.scheduleRows, preScheduled.size());
+            QCOMPARE(shown.soundDailyRowState, std::optional(DailyRowState::Done));
 
-            try {
-                const QString message = preScheduleWithTheOddRows();
-                const QByteArray said = at + ": " + message.left(300).toUtf8();
-                if (column == "Kind_Freq" && (odd.reading == Reading::Day || odd.reading == Reading::Text)) {
-                    QVERIFY2(message.contains("kind \"K2\"") && message.contains("m2 / E2"), said.constData());
-                } else if (column == "Results_DATE" &&
-                           (odd.reading == Reading::Number || odd.reading == Reading::Text)) {
-                    QVERIFY2(message.contains("m2 / E2 / K2") && message.contains("not a date"), said.constData());
-                } else {
-                    QVERIFY2(message.isEmpty(), said.constData());
-                }
-                const QStringList preScheduled = db.scheduleRows();
-                for (const QString& row : sound)
-                    QVERIFY2(preScheduled.contains(row), at.constData());
-
-                QStringList errors;
-                for (const auto& [list, listed] : lists) {
-                    const QMetaObject::Connection reported = QObject::connect(
-                        list, &LookupSource::errorOccurred, [&errors](const QString& error) { errors << error; });
-                    listed->close();
-                    listed->open();
-                    QCoreApplication::processEvents();
-                    QObject::disconnect(reported);
-                }
-                data.Table5.close();
-                data.Table5.open();
-                QVERIFY2(shownRows(data.DataSource5, errors).size() == preScheduled.size(), at.constData());
-                RecordedResults done(data.Table3);
-                DataSource& daily = data.DataSource6;
-                daily.setExtraExpressions([&] { return QStringList{done.doneExpression(data.Table6)}; });
-                data.Table3.open();
-                const QString filtered =
-                    errorMessageOf([&] { applyDailyFilter(data, {}, "2011/04/01", "2011/05/31"); });
-                QVERIFY2(filtered.isEmpty(), (at + ": " + filtered.toUtf8()).constData());
-                const qsizetype soundRow = shownRows(daily, errors).indexOf(entry("m1", "E1", "W", "2011/04/28"));
-                QVERIFY2(soundRow >= 0, at.constData());
-                QVERIFY2(done.stateOfRow(daily, int(soundRow)) == DailyRowState::Done, at.constData());
-                // Every row is coloured as the grid paints it.
-                for (int row = 0; row < daily.rowCount(); ++row)
-                    done.stateOfRow(daily, row);
-                daily.setExtraExpressions({});
-                data.Table6.close();
-                QVERIFY2(errors.isEmpty(), (at + ": " + errors.join('\n').left(300).toUtf8()).constData());
-
-                // Saving appends every pre-schedule row once; the same pre-schedule saved again appends nothing.
-                const int dailyBefore = int(db.dailyRows().size());
-                int appended = -1;
-                QString saving = errorMessageOf([&] { appended = savePreSchedule(data); });
-                QVERIFY2(saving.isEmpty(), (at + ": " + saving.toUtf8()).constData());
-                QVERIFY2(appended == preScheduled.size(), at.constData());
-                QVERIFY2(db.dailyRows().size() == dailyBefore + appended, at.constData());
-                preScheduleWithTheOddRows();
-                saving = errorMessageOf([&] { appended = savePreSchedule(data); });
-                QVERIFY2(saving.isEmpty() && appended == 0, (at + ": " + saving.toUtf8()).constData());
-                QVERIFY2(duplicatedDailyRows(db.shared()) == 0, at.constData());
-            } catch (const std::exception& error) {
-                QFAIL(qPrintable(QStringLiteral("%1: not a DataError: %2").arg(at, error.what())));
-            }
+            // Saving appends every pre-schedule row once; the same pre-schedule saved again appends nothing.
+            const qsizetype dailyBefore = window.db.rows().inDaily().size();
+            QCOMPARE(window.save(), std::pair(QString(), int(preScheduled.size())));
+            QCOMPARE(window.db.rows().inDaily().size(), dailyBefore + preScheduled.size());
+            window.preSchedule();
+            QCOMPARE(window.save(), std::pair(QString(), 0));
+            QCOMPARE(duplicatedDailyRows(window.db.shared()), 0);
+        } catch (const std::exception& error) {
+            QFAIL(qPrintable(QStringLiteral("not a DataError: %1").arg(error.what())));
         }
     }
+    void cleanupTestCase() { m_oddValueWindow.reset(); }
+
+private:
+    // One window works through the values of a column; each column has a fresh one, which keeps a failure with its
+    // column.
+    OddValueWindow& oddValueWindowFor(const QString& column)
+    {
+        if (!m_oddValueWindow || m_oddValueColumn != column) {
+            m_oddValueWindow.reset();
+            m_oddValueWindow = std::make_unique<OddValueWindow>();
+            m_oddValueColumn = column;
+        }
+        return *m_oddValueWindow;
+    }
+
+    std::unique_ptr<OddValueWindow> m_oddValueWindow;
+    QString m_oddValueColumn;
 };
 
-std::unique_ptr<QObject> createReliabilityTests()
-{
-    return std::make_unique<TestReliability>();
-}
+REGISTER_TEST(TestReliability)
 
 #include "TestReliability.moc"

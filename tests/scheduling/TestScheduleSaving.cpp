@@ -5,9 +5,9 @@
 #include "ErrorMessage.h"
 #include "ModelRows.h"
 #include "ScheduleSaving.h"
-#include "SchedulingTests.h"
 #include "SmallDisk.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,9 +61,9 @@ QStringList entriesOf(const Rows& rows)
 void load(TestDatabases& db, const Rows& daily, const Rows& preSchedule)
 {
     for (const auto& r : daily)
-        db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
+        db.rows().addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
     for (const auto& r : preSchedule)
-        db.addSchedule(r.at(0), r.at(1), r.at(2), r.at(3));
+        db.rows().addSchedule(r.at(0), r.at(1), r.at(2), r.at(3));
 }
 } // namespace
 
@@ -116,8 +116,8 @@ private slots:
 
         QCOMPARE(savePreSchedule(data), appended);
 
-        QCOMPARE(db.dailyRows(), entriesOf(expectedDaily));
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(db.rows().inDaily(), entriesOf(expectedDaily));
+        QCOMPARE(db.rows().inSchedule(), QStringList());
         QVERIFY(!data.Table5.isOpen());
         QCOMPARE(data.DataSource5.rowCount(), 0);
         QVERIFY(!data.Table7.isOpen());
@@ -128,9 +128,9 @@ private slots:
         TestDatabases db;
         load(db, {}, {{"m1", "E1", "W", "2011/05/01"}, {"m1", "E2", "W", "2011/05/02"}});
         QCOMPARE(savePreSchedule(db.data()), 2);
-        const QStringList saved = db.dailyRows();
+        const QStringList saved = db.rows().inDaily();
         QCOMPARE(savePreSchedule(db.data()), 0);
-        QCOMPARE(db.dailyRows(), saved);
+        QCOMPARE(db.rows().inDaily(), saved);
     }
 
     void theDailyViewIsNotRefreshedBySaving()
@@ -161,15 +161,15 @@ private slots:
         const QString message = errorMessageOf([&] { savePreSchedule(db.data()); });
         QVERIFY2(message.startsWith(kNothingSaved), qPrintable(message));
         QVERIFY2(message.contains("refused"), qPrintable(message));
-        QCOMPARE(db.dailyRows(), QStringList{entry("m0", "E0", "W", "2011/04/30")});
-        QCOMPARE(db.scheduleRows(), entriesOf(preSchedule));
+        QCOMPARE(db.rows().inDaily(), QStringList{entry("m0", "E0", "W", "2011/04/30")});
+        QCOMPARE(db.rows().inSchedule(), entriesOf(preSchedule));
         QVERIFY(!db.data().Table7.isOpen());
 
         // The failed save left no transaction open behind it.
         shared.execute(onPostgresql() ? "DROP TRIGGER refuse ON Check_Daily" : "DROP TRIGGER refuse");
         QCOMPARE(savePreSchedule(db.data()), 3);
-        QCOMPARE(db.dailyRows(), entriesOf(Rows{{"m0", "E0", "W", "2011/04/30"}} + preSchedule));
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(db.rows().inDaily(), entriesOf(Rows{{"m0", "E0", "W", "2011/04/30"}} + preSchedule));
+        QCOMPARE(db.rows().inSchedule(), QStringList());
     }
 
     void rowsSavedWhenThePreScheduleCannotBeEmptied()
@@ -182,13 +182,13 @@ private slots:
 
         const QString message = errorMessageOf([&] { savePreSchedule(db.data()); });
         QVERIFY2(message.startsWith("The pre-schedule was saved to the daily schedule"), qPrintable(message));
-        QCOMPARE(db.dailyRows(), entriesOf(preSchedule));
-        QCOMPARE(db.scheduleRows(), entriesOf(preSchedule));
+        QCOMPARE(db.rows().inDaily(), entriesOf(preSchedule));
+        QCOMPARE(db.rows().inSchedule(), entriesOf(preSchedule));
 
         local.execute("DROP TRIGGER keep");
         QCOMPARE(savePreSchedule(db.data()), 0);
-        QCOMPARE(db.dailyRows(), entriesOf(preSchedule));
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(db.rows().inDaily(), entriesOf(preSchedule));
+        QCOMPARE(db.rows().inSchedule(), QStringList());
     }
 
     // Another desktop keeps a lock on the shared database past this desktop's busy timeout.
@@ -232,12 +232,12 @@ private slots:
         QVERIFY2(message.startsWith(kNothingSaved), qPrintable(message));
         QVERIFY2(waited.elapsed() >= 100, "the save gave up before its busy timeout");
         other.execute("COMMIT");
-        QCOMPARE(db.dailyRows(), QStringList{saved} + otherRows);
-        QCOMPARE(db.scheduleRows(), entriesOf(preSchedule));
+        QCOMPARE(db.rows().inDaily(), QStringList{saved} + otherRows);
+        QCOMPARE(db.rows().inSchedule(), entriesOf(preSchedule));
 
         QCOMPARE(savePreSchedule(desktop), appendedOnRetry);
-        QCOMPARE(sorted(db.dailyRows()), sorted(QStringList{saved} + entriesOf(preSchedule)));
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(sorted(db.rows().inDaily()), sorted(QStringList{saved} + entriesOf(preSchedule)));
+        QCOMPARE(db.rows().inSchedule(), QStringList());
     }
 
     // A server aborts a transaction that met another one (a serialization failure or a deadlock): the whole save
@@ -259,8 +259,8 @@ private slots:
         abortFirstAppends(db.shared(), 1, sqlState);
 
         QCOMPARE(savePreSchedule(db.data()), 3);
-        QCOMPARE(sorted(db.dailyRows()), sorted(entriesOf(Rows{{"m0", "E0", "W", "2011/04/30"}} + preSchedule)));
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(sorted(db.rows().inDaily()), sorted(entriesOf(Rows{{"m0", "E0", "W", "2011/04/30"}} + preSchedule)));
+        QCOMPARE(db.rows().inSchedule(), QStringList());
     }
 
     // A server that aborts every attempt: the save gives up within seconds, and nothing is saved.
@@ -278,8 +278,8 @@ private slots:
         const QString message = errorMessageOf([&] { savePreSchedule(db.data()); });
         QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY2(message.startsWith(kNothingSaved) && message.contains("aborted by the test"), qPrintable(message));
-        QCOMPARE(db.dailyRows(), QStringList());
-        QCOMPARE(db.scheduleRows(), entriesOf(preSchedule));
+        QCOMPARE(db.rows().inDaily(), QStringList());
+        QCOMPARE(db.rows().inSchedule(), entriesOf(preSchedule));
     }
 
     // The shared file's disk fills up during a save: nothing is saved, the report says why, the file stays sound,
@@ -302,7 +302,7 @@ private slots:
         // Rows long enough that the save needs pages the full disk does not have.
         for (int i = 0; i < 3000; ++i) {
             const QStringList r = workerRow(i);
-            db.addSchedule(r.at(0), r.at(1) + QString(40, u'x'), r.at(2), r.at(3));
+            db.rows().addSchedule(r.at(0), r.at(1) + QString(40, u'x'), r.at(2), r.at(3));
         }
         DataModule desktop(AliasResolver::fromFile(ini.fileName()));
         disk.fill();
@@ -312,11 +312,11 @@ private slots:
         Database check(sqliteAlias("standard1", shared));
         QCOMPARE(check.select("PRAGMA integrity_check", {}).rows.value(0).value(0).toString(), QString("ok"));
         QCOMPARE(check.select("SELECT COUNT(*) FROM Check_Daily", {}).rows.value(0).value(0).toInt(), 0);
-        QCOMPARE(db.scheduleRows().size(), 3000);
+        QCOMPARE(db.rows().inSchedule().size(), 3000);
 
         QCOMPARE(savePreSchedule(desktop), 3000);
         QCOMPARE(check.select("SELECT COUNT(*) FROM Check_Daily", {}).rows.value(0).value(0).toInt(), 3000);
-        QCOMPARE(db.scheduleRows(), QStringList());
+        QCOMPARE(db.rows().inSchedule(), QStringList());
     }
 
     // Two desktops save overlapping pre-schedules into one shared file at the same moment: the write lock taken
@@ -327,7 +327,7 @@ private slots:
         Database& shared = db.shared();
         for (int i = 140; i < 160; ++i) {
             const QStringList r = workerRow(i);
-            db.addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
+            db.rows().addDaily(r.at(0), r.at(1), r.at(2), r.at(3));
         }
         const QString localA = db.folder() + "/desktopA.db";
         const QString localB = db.folder() + "/desktopB.db";
@@ -364,16 +364,13 @@ private slots:
         QList<int> all;
         for (int i = 0; i < 450; ++i)
             all << i;
-        QCOMPARE(sorted(db.dailyRows()), sorted(workerEntries(all)));
+        QCOMPARE(sorted(db.rows().inDaily()), sorted(workerEntries(all)));
         QCOMPARE(*savedA.rows + *savedB.rows, 450 - 20);
         QCOMPARE(preScheduleCount(localA), 0);
         QCOMPARE(preScheduleCount(localB), 0);
     }
 };
 
-std::unique_ptr<QObject> createScheduleSavingTests()
-{
-    return std::make_unique<TestScheduleSaving>();
-}
+REGISTER_TEST(TestScheduleSaving)
 
 #include "TestScheduleSaving.moc"

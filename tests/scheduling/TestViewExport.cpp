@@ -5,9 +5,9 @@
 #include "ModelRows.h"
 #include "OutputFileName.h"
 #include "PrintPages.h"
-#include "SchedulingTests.h"
 #include "SmallDisk.h"
 #include "TestDatabases.h"
+#include "TestRegistry.h"
 #include "Transaction.h"
 #include "ViewExport.h"
 
@@ -94,7 +94,7 @@ private slots:
     void aTextComesBackExactly()
     {
         QFETCH(QString, text);
-        m_db->addDaily(text, "E1", text, "2011/05/02");
+        m_db->rows().addDaily(text, "E1", text, "2011/05/02");
         ViewReader rows(dailyView(m_db->data()), &m_db->data().Table3);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(1));
         QCOMPARE(csvRecordsOf(path()), (QList<QStringList>{kDailyTitles, {text, "E1", text, "2011/05/02", "planned"}}));
@@ -125,7 +125,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, written);
-        m_db->addDaily("m1", text, "W", "2011/05/02");
+        m_db->rows().addDaily("m1", text, "W", "2011/05/02");
         ViewReader rows(dailyView(m_db->data()), &m_db->data().Table3);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(1));
         QCOMPARE(csvRecordsOf(path()).value(1).value(1), written);
@@ -136,11 +136,11 @@ private slots:
     void theDailyViewIsWrittenAsItsGridShowsIt()
     {
         TestDatabases& db = *m_db;
-        db.addDaily("m1", "E1", "W", "2011/05/09"); // planned: its result is on another day
-        db.addDaily("m1", "E1", "W", "2011/05/02"); // done
-        db.addDaily("m1", "", "W", "2011/05/03");   // no equipment: ordinary colours
-        db.addDaily("m2", "E2", "M", "2011/06/01"); // after the range
-        db.addResult("m1", "E1", "W", "2011-05-02");
+        db.rows().addDaily("m1", "E1", "W", "2011/05/09"); // planned: its result is on another day
+        db.rows().addDaily("m1", "E1", "W", "2011/05/02"); // done
+        db.rows().addDaily("m1", "", "W", "2011/05/03");   // no equipment: ordinary colours
+        db.rows().addDaily("m2", "E2", "M", "2011/06/01"); // after the range
+        db.rows().addResult("m1", "E1", "W", "2011-05-02");
         ViewReader rows(dailyView(db.data(), "2011/05/01", "2011/05/31"), &db.data().Table3);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(3));
 
@@ -156,8 +156,8 @@ private slots:
     // The pre-schedule comes in its grid's order, which is not by date, and has no state column.
     void thePreScheduleIsWrittenInItsOwnOrder()
     {
-        m_db->addSchedule("m1", "E1", "W", "2011/05/09");
-        m_db->addSchedule("m1", "E2", "W", "2011/05/02");
+        m_db->rows().addSchedule("m1", "E1", "W", "2011/05/09");
+        m_db->rows().addSchedule("m1", "E2", "W", "2011/05/02");
         ViewReader rows(preScheduleView(m_db->data()), nullptr);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(2));
         QCOMPARE(csvRecordsOf(path()),
@@ -259,7 +259,7 @@ private slots:
         // Stored last day first, so that only reading in date order groups them.
         for (qsizetype day = days.size() - 1; day >= 0; --day) {
             for (int row = 0; row < days.at(day); ++row)
-                m_db->addSchedule("m", QStringLiteral("E%1").arg(row), "W", dateOfDay(int(day)));
+                m_db->rows().addSchedule("m", QStringLiteral("E%1").arg(row), "W", dateOfDay(int(day)));
         }
         DateOrderedView view(preScheduleView(m_db->data()), nullptr);
         const auto counted = countDays(view.rows());
@@ -348,9 +348,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createViewExportTests()
-{
-    return std::make_unique<TestViewExport>();
-}
+REGISTER_TEST(TestViewExport)
 
 #include "TestViewExport.moc"

@@ -1,8 +1,8 @@
 #include "DataModule.h"
 #include "LongWorkProgress.h"
+#include "TestRegistry.h"
 #include "WaitIndicator.h"
 #include "WindowFixture.h"
-#include "WindowTests.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,10 +39,10 @@ private slots:
     {
         m_fixture = std::make_unique<WindowFixture>(QDate(2011, 4, 28));
         TestDatabases& db = m_fixture->db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResult("m1", "E1", "W", "2011-04-25");
-        db.addResponsibility("m2", "E2", "M", 30);
-        db.addResponsibility("m3", "E3", "Q", 90);
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResult("m1", "E1", "W", "2011-04-25");
+        db.rows().addResponsibility("m2", "E2", "M", 30);
+        db.rows().addResponsibility("m3", "E3", "Q", 90);
     }
     void cleanup()
     {
@@ -64,8 +64,8 @@ private slots:
     // Kinds without a positive frequency schedule nothing, and the planner is told which and why.
     void kindsSkippedForTheirFrequencyAreNamed()
     {
-        m_fixture->db.addResponsibility("m4", "E4", "Z", 0);
-        m_fixture->db.addResponsibility("m5", "E5", "E", QVariant());
+        m_fixture->db.rows().addResponsibility("m4", "E4", "Z", 0);
+        m_fixture->db.rows().addResponsibility("m5", "E5", "E", QVariant());
         QVERIFY(m_fixture->showAndActivate());
         click("Button1");
         QCOMPARE(m_fixture->gridRows("DBGrid1").size(), 7);
@@ -154,9 +154,9 @@ private slots:
         QCOMPARE(m_fixture->errors.size(), 1);
         QVERIFY2(m_fixture->errors.first().contains("Pre-scheduling failed, and the pre-schedule is empty"),
                  qPrintable(m_fixture->errors.first()));
-        QCOMPARE(m_fixture->gridRows("DBGrid1"), m_fixture->db.scheduleRows());
+        QCOMPARE(m_fixture->gridRows("DBGrid1"), m_fixture->db.rows().inSchedule());
         click("Button2");
-        QCOMPARE(m_fixture->db.dailyRows(), QStringList());
+        QCOMPARE(m_fixture->db.rows().inDaily(), QStringList());
     }
 
     // A save waiting for another desktop shows so within half a second, with a busy cursor and a way to stop;
@@ -173,7 +173,7 @@ private slots:
         WaitIndicator::setShowAfter(100);
         QVERIFY(m_fixture->showAndActivate());
         click("Button1");
-        const QStringList planned = m_fixture->db.scheduleRows();
+        const QStringList planned = m_fixture->db.rows().inSchedule();
         Database other(m_fixture->db.aliases().standard1);
         WindowFixture::holdSavingLock(other);
 
@@ -210,11 +210,11 @@ private slots:
             QVERIFY2(m_fixture->notices.first().contains("The work was stopped as you asked.") &&
                          m_fixture->notices.first().contains("Nothing was saved"),
                      qPrintable(m_fixture->notices.first()));
-            QCOMPARE(m_fixture->db.scheduleRows(), planned);
-            QCOMPARE(m_fixture->db.dailyRows(), QStringList());
+            QCOMPARE(m_fixture->db.rows().inSchedule(), planned);
+            QCOMPARE(m_fixture->db.rows().inDaily(), QStringList());
         } else {
             QVERIFY(m_fixture->errors.isEmpty());
-            QCOMPARE(m_fixture->db.dailyRows().size(), planned.size());
+            QCOMPARE(m_fixture->db.rows().inDaily().size(), planned.size());
         }
     }
 
@@ -282,7 +282,7 @@ private slots:
     // Each command says what it did in the strip below the grids, with no box to close; the whole text fits.
     void eachCommandSaysWhatItDid()
     {
-        m_fixture->db.addDaily("m1", "E1", "W", "2011/05/02"); // saved before
+        m_fixture->db.rows().addDaily("m1", "E1", "W", "2011/05/02"); // saved before
         QVERIFY(m_fixture->showAndActivate());
         QCOMPARE(statusText(), QString());
         click("Button1");
@@ -309,7 +309,7 @@ private slots:
     // Both commands on a start date after the end date do as always (nothing due, nothing shown) and say why.
     void aStartDateAfterTheEndDateIsSaidSo()
     {
-        m_fixture->db.addDaily("m1", "E1", "W", "2011/05/02");
+        m_fixture->db.rows().addDaily("m1", "E1", "W", "2011/05/02");
         QVERIFY(m_fixture->showAndActivate());
         m_fixture->find<QLineEdit>("Edit1")->setText("2011/05/28");
         m_fixture->find<QLineEdit>("Edit2")->setText("2011/04/28");
@@ -343,7 +343,7 @@ private slots:
         QFETCH(QString, button);
         QVERIFY(m_fixture->showAndActivate());
         click("Button1");
-        const QStringList planned = m_fixture->db.scheduleRows();
+        const QStringList planned = m_fixture->db.rows().inSchedule();
         const QString path = m_fixture->db.folder() + "/standard1.db";
         if (replaced)
             QVERIFY(QFile::copy(path, path + ".copy"));
@@ -356,7 +356,7 @@ private slots:
         QVERIFY2(report.contains("A database file was removed or replaced while the window was open") &&
                      report.contains(path) && !report.contains("access rights"),
                  qPrintable(report));
-        QCOMPARE(m_fixture->db.scheduleRows(), planned);
+        QCOMPARE(m_fixture->db.rows().inSchedule(), planned);
         if (replaced) {
             Database now(m_fixture->db.aliases().standard1);
             QCOMPARE(now.select("SELECT count(*) FROM Check_Daily", {}).rows.first().first().toInt(), 0);
@@ -381,13 +381,10 @@ private slots:
         QStringList expected = planned;
         expected.sort();
         QCOMPARE(shown, expected);
-        QCOMPARE(m_fixture->db.dailyRows().size(), planned.size());
+        QCOMPARE(m_fixture->db.rows().inDaily().size(), planned.size());
     }
 };
 
-std::unique_ptr<QObject> createCommandTests()
-{
-    return std::make_unique<TestCommands>();
-}
+REGISTER_TEST(TestCommands)
 
 #include "TestCommands.moc"

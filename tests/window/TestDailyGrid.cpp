@@ -1,6 +1,6 @@
 #include "DataModule.h"
+#include "TestRegistry.h"
 #include "WindowFixture.h"
-#include "WindowTests.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -63,14 +63,14 @@ private slots:
     {
         m_fixture = std::make_unique<WindowFixture>(QDate(2011, 5, 1));
         TestDatabases& db = m_fixture->db;
-        db.addResponsibility("m1", "E1", "W", 7);
-        db.addResponsibility("m2", "E2", "W", 7);
-        db.addDaily("m1", "E1", "W", "2011/05/02"); // done: a result on the same day
-        db.addDaily("m1", "E1", "W", "2011/05/09"); // planned: the result is on another day
-        db.addDaily("m1", "", "W", "2011/05/02");   // no equipment: ordinary colours
-        db.addDaily("m2", "E2", "W", "2011/04/30"); // before the range
-        db.addResult("m1", "E1", "W", "2011-05-02");
-        db.addResult("m1", "", "W", "2011-05-02");
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResponsibility("m2", "E2", "W", 7);
+        db.rows().addDaily("m1", "E1", "W", "2011/05/02"); // done: a result on the same day
+        db.rows().addDaily("m1", "E1", "W", "2011/05/09"); // planned: the result is on another day
+        db.rows().addDaily("m1", "", "W", "2011/05/02");   // no equipment: ordinary colours
+        db.rows().addDaily("m2", "E2", "W", "2011/04/30"); // before the range
+        db.rows().addResult("m1", "E1", "W", "2011-05-02");
+        db.rows().addResult("m1", "", "W", "2011-05-02");
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -79,7 +79,7 @@ private slots:
         QVERIFY(m_fixture->showAndActivate());
         QCOMPARE(m_fixture->gridRows("DBGrid2"),
                  (QStringList{"m1|E1|W|2011/05/02", "m1||W|2011/05/02", "m1|E1|W|2011/05/09"}));
-        m_fixture->db.addDaily("m2", "E2", "W", "2011/05/20");
+        m_fixture->db.rows().addDaily("m2", "E2", "W", "2011/05/20");
         auto* members = m_fixture->find<QComboBox>("DBLookupComboBox1");
         members->setFocus();
         QTest::keyClicks(members, "m2");
@@ -106,7 +106,7 @@ private slots:
     // A typed date that is no date leaves the row blue and raises nothing while the grid paints.
     void aRowWhoseDateIsNoDateStaysBlue()
     {
-        m_fixture->db.addDaily("m1", "E1", "W", "2011/05/0x"); // within the range as text
+        m_fixture->db.rows().addDaily("m1", "E1", "W", "2011/05/0x"); // within the range as text
         QVERIFY(m_fixture->showAndActivate());
         const QStringList shown = m_fixture->gridRows("DBGrid2");
         const int row = int(shown.indexOf("m1|E1|W|2011/05/0x"));
@@ -120,9 +120,9 @@ private slots:
     {
         QVERIFY(m_fixture->showAndActivate());
         typeInto(cell(2, 3), "2011/05/10");
-        QCOMPARE(m_fixture->db.dailyRows().at(1), QString("m1|E1|W|2011/05/09"));
+        QCOMPARE(m_fixture->db.rows().inDaily().at(1), QString("m1|E1|W|2011/05/09"));
         click("Button5");
-        QCOMPARE(m_fixture->db.dailyRows().at(1), QString("m1|E1|W|2011/05/10"));
+        QCOMPARE(m_fixture->db.rows().inDaily().at(1), QString("m1|E1|W|2011/05/10"));
         QVERIFY(m_fixture->gridRows("DBGrid2").contains("m1|E1|W|2011/05/10"));
     }
 
@@ -144,7 +144,7 @@ private slots:
         typeInto(cell(before, 0), "m2");
         typeInto(cell(before, 3), "2011/05/20");
         grid()->setCurrentIndex(cell(0, 0));
-        QVERIFY(m_fixture->db.dailyRows().contains("m2|||2011/05/20"));
+        QVERIFY(m_fixture->db.rows().inDaily().contains("m2|||2011/05/20"));
         QVERIFY(m_fixture->errors.isEmpty());
     }
 
@@ -191,7 +191,7 @@ private slots:
         QFETCH(QString, stored);
         QVERIFY(m_fixture->showAndActivate());
         DataSource& daily = m_fixture->window().data().DataSource6;
-        const QString before = m_fixture->db.dailyRows().first();
+        const QString before = m_fixture->db.rows().inDaily().first();
         QCOMPARE(m_fixture->gridRows("DBGrid2").first(), before);
         typeInto(cell(0, column), typed);
         QTest::keyClick(grid(), Qt::Key_Down);
@@ -203,17 +203,17 @@ private slots:
             QCOMPARE(grid()->currentIndex().row(), 0);
             QVERIFY(daily.isEditing());
             QCOMPARE(cell(0, column).data().toString(), typed);
-            QCOMPARE(m_fixture->db.dailyRows().first(), before);
+            QCOMPARE(m_fixture->db.rows().inDaily().first(), before);
             // The other ways of storing the row meet the same check.
             click("Button5");
             QCOMPARE(m_fixture->errors.size(), 2);
             QVERIFY2(m_fixture->errors.last().contains(problem), qPrintable(m_fixture->errors.last()));
-            QCOMPARE(m_fixture->db.dailyRows().first(), before);
+            QCOMPARE(m_fixture->db.rows().inDaily().first(), before);
             return;
         }
         QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
         QVERIFY(!daily.isEditing());
-        QCOMPARE(m_fixture->db.dailyRows().first(), stored);
+        QCOMPARE(m_fixture->db.rows().inDaily().first(), stored);
         click("Button5");
         QVERIFY(m_fixture->gridRows("DBGrid2").contains(stored));
     }
@@ -234,7 +234,7 @@ private slots:
         typeInto(cell(rows, 3), "2011-5-20");
         QTest::keyClick(grid(), Qt::Key_Up);
         QCOMPARE(m_fixture->errors.size(), 1);
-        QVERIFY(m_fixture->db.dailyRows().contains("m2|||2011/05/20"));
+        QVERIFY(m_fixture->db.rows().inDaily().contains("m2|||2011/05/20"));
     }
 
     // While a member, equipment or kind is typed, the cell offers the matching entries of its list.
@@ -295,7 +295,7 @@ private slots:
         grid()->setCurrentIndex(cell(2, 1));
         QTest::keyClick(grid(), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(m_fixture->questions, QStringList{"Delete record?"});
-        QCOMPARE(m_fixture->db.dailyRows().size(), remaining);
+        QCOMPARE(m_fixture->db.rows().inDaily().size(), remaining);
         QCOMPARE(m_fixture->find<QWidget>("Edit1")->property("text").toString(), QString("2011/05/01"));
     }
 
@@ -317,13 +317,13 @@ private slots:
         QVERIFY(daily.isEditing());
         QCOMPARE(daily.data(daily.index(0, 0)).toString(), QString("m2"));
         other.execute("COMMIT");
-        QCOMPARE(m_fixture->db.dailyRows().first(), QString("m1|E1|W|2011/05/02"));
+        QCOMPARE(m_fixture->db.rows().inDaily().first(), QString("m1|E1|W|2011/05/02"));
 
         QTest::keyClick(grid(), Qt::Key_Down);
         QCOMPARE(m_fixture->errors.size(), 1);
         QCOMPARE(grid()->currentIndex().row(), 1);
         QVERIFY(!daily.isEditing());
-        QCOMPARE(m_fixture->db.dailyRows().first(), QString("m2|E1|W|2011/05/02"));
+        QCOMPARE(m_fixture->db.rows().inDaily().first(), QString("m2|E1|W|2011/05/02"));
     }
 
     // A result recorded meanwhile turns its row red at the next query: nothing remembered hides it.
@@ -334,7 +334,7 @@ private slots:
         const int row = int(shown.indexOf("m1|E1|W|2011/05/09"));
         QVERIFY(row >= 0);
         QVERIFY(cellShowsColour(grid(), cell(row, 0), kBlue));
-        m_fixture->db.addResult("m1", "E1", "W", "2011-05-09");
+        m_fixture->db.rows().addResult("m1", "E1", "W", "2011-05-09");
         click("Button5");
         QVERIFY(cellShowsColour(grid(), cell(row, 0), kRed));
     }
@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(m_fixture->questions.size(), typed.isEmpty() ? 0 : 1);
         if (!typed.isEmpty())
             QVERIFY2(m_fixture->questions.first().contains("not stored"), qPrintable(m_fixture->questions.first()));
-        QCOMPARE(m_fixture->db.dailyRows().first(), stored);
+        QCOMPARE(m_fixture->db.rows().inDaily().first(), stored);
         QCOMPARE(m_fixture->window().isVisible(), !closed);
         if (closed)
             return;
@@ -390,9 +390,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createDailyGridTests()
-{
-    return std::make_unique<TestDailyGrid>();
-}
+REGISTER_TEST(TestDailyGrid)
 
 #include "TestDailyGrid.moc"

@@ -1,8 +1,8 @@
 #include "AliasConfig.h"
 #include "DataModule.h"
 #include "FirstStart.h"
+#include "TestRegistry.h"
 #include "WindowFixture.h"
-#include "WindowTests.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -144,9 +144,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createFirstStartTests()
-{
-    return std::make_unique<TestFirstStart>();
-}
+REGISTER_TEST(TestFirstStart)
 
 #include "TestFirstStart.moc"

@@ -1,5 +1,5 @@
+#include "TestRegistry.h"
 #include "WindowFixture.h"
-#include "WindowTests.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
@@ -241,9 +241,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createLayoutTests()
-{
-    return std::make_unique<TestLayout>();
-}
+REGISTER_TEST(TestLayout)
 
 #include "TestLayout.moc"

@@ -1,8 +1,8 @@
 #include "CsvRecords.h"
 #include "OutputDialogs.h"
+#include "TestRegistry.h"
 #include "Translations.h"
 #include "WindowFixture.h"
-#include "WindowTests.h"
 
 #include <QAction>
 #include <QDir>
@@ -95,13 +95,13 @@ private slots:
     {
         m_fixture = std::make_unique<WindowFixture>(QDate(2011, 5, 1));
         TestDatabases& db = m_fixture->db;
-        db.addDaily("m1", "E1", "W", "2011/05/09"); // planned: its result is on another day
-        db.addDaily("m1", "E1", "W", "2011/05/02"); // done
-        db.addDaily("陳建宏", "鍋爐, \"甲\"", "W", "2011/05/02");
-        db.addDaily("m2", "E2", "W", "2011/04/30"); // before the range
-        db.addResult("m1", "E1", "W", "2011-05-02");
-        db.addSchedule("m3", "E3", "M", "2011/05/20");
-        db.addSchedule("m3", "E4", "M", "2011/05/03");
+        db.rows().addDaily("m1", "E1", "W", "2011/05/09"); // planned: its result is on another day
+        db.rows().addDaily("m1", "E1", "W", "2011/05/02"); // done
+        db.rows().addDaily("陳建宏", "鍋爐, \"甲\"", "W", "2011/05/02");
+        db.rows().addDaily("m2", "E2", "W", "2011/04/30"); // before the range
+        db.rows().addResult("m1", "E1", "W", "2011-05-02");
+        db.rows().addSchedule("m3", "E3", "M", "2011/05/20");
+        db.rows().addSchedule("m3", "E4", "M", "2011/05/03");
         m_exportPath = db.folder() + "/export.csv";
         m_pdfPath = db.folder() + "/printout.pdf";
         m_printed = 0;
@@ -223,10 +223,10 @@ private slots:
     // A view of many days runs over pages, each numbered, each day's rows under its heading.
     void aLongViewIsPrintedOnNumberedPages()
     {
-        m_fixture->db.inOneTransaction([&] {
+        m_fixture->db.rows().inOneTransaction([&] {
             for (int i = 0; i < 150; ++i)
-                m_fixture->db.addDaily("m9", QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')), "W",
-                                       QDate(2011, 5, 10 + i % 3).toString("yyyy/MM/dd"));
+                m_fixture->db.rows().addDaily("m9", QStringLiteral("E%1").arg(i, 3, 10, QLatin1Char('0')), "W",
+                                              QDate(2011, 5, 10 + i % 3).toString("yyyy/MM/dd"));
         });
         QTest::mouseClick(m_fixture->find<QWidget>("Button5"), Qt::LeftButton);
         speak("zh_TW");
@@ -242,9 +242,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createPrintExportTests()
-{
-    return std::make_unique<TestPrintExport>();
-}
+REGISTER_TEST(TestPrintExport)
 
 #include "TestPrintExport.moc"

@@ -1,7 +1,7 @@
 #include "AliasConfig.h"
 #include "DataModule.h"
+#include "TestRegistry.h"
 #include "WindowFixture.h"
-#include "WindowTests.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -343,9 +343,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createStartUpTests()
-{
-    return std::make_unique<TestStartUp>();
-}
+REGISTER_TEST(TestStartUp)
 
 #include "TestStartUp.moc"

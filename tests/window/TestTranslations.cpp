@@ -1,5 +1,5 @@
+#include "TestRegistry.h"
 #include "Translations.h"
-#include "WindowTests.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -77,9 +77,6 @@ private slots:
     }
 };
 
-std::unique_ptr<QObject> createTranslationTests()
-{
-    return std::make_unique<TestTranslations>();
-}
+REGISTER_TEST(TestTranslations)
 
 #include "TestTranslations.moc"

@@ -1,13 +1,10 @@
-#include "AdminTests.h"
+#include "AdminHelpers.h"
 
 #include "Database.h"
-#include "TestRunner.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 QByteArray csvLines(const QStringList& lines)
@@ -72,18 +69,4 @@ ProgramRun runProgram(const QStringList& arguments, const QString& locale)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    const auto commandLine = createCommandLineTests();
-    const auto import = createImportTests();
-    const auto exporting = createExportTests();
-    const auto check = createDatabaseCheckTests();
-    const auto setup = createSchemaSetupTests();
-    const auto program = createAdminProgramTests();
-    return runTestObjects(argc, argv,
-                          {commandLine.get(), import.get(), exporting.get(), check.get(), setup.get(), program.get()});
 }

@@ -4,19 +4,13 @@
 #include "CsvImport.h"
 
 #include <QByteArray>
-#include <QObject>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 class Database;
 
-std::unique_ptr<QObject> createCommandLineTests();
-std::unique_ptr<QObject> createImportTests();
-std::unique_ptr<QObject> createExportTests();
-std::unique_ptr<QObject> createDatabaseCheckTests();
-std::unique_ptr<QObject> createSchemaSetupTests();
-std::unique_ptr<QObject> createAdminProgramTests();
+// What the admin tests share: CSV bytes, imports and exports through the library, and the program run as the shell
+// would.
 
 // Lines of a CSV file as a spreadsheet program saves them: LF line breaks, a line break after the last.
 QByteArray csvLines(const QStringList& lines);
