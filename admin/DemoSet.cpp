@@ -17,8 +17,9 @@
 
 namespace {
 
-// The day the demo's files were written for.
-const QDate kWrittenFor(2025, 1, 15);
+// The day the demo's files were written for. Today falls in the week that starts on it, so the week from today
+// always holds the week's last day, 2025/02/28, a named holiday (和平紀念日): a newcomer sees one at once.
+const QDate kWrittenFor(2025, 2, 22);
 
 // Whether a column of a demo file holds days: a date field of its table, or the office calendar's day.
 bool holdsDays(const SchemaCatalog::TableInfo& table, const QString& column)
