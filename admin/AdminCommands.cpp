@@ -51,8 +51,8 @@ int initialize(const Invocation& invocation)
         say(stdout, QStringLiteral("%1 (%2): created %3\n")
                         .arg(invocation.alias, outcome.location, outcome.tables.join(QStringLiteral(", "))));
     } else if (outcome.tables.isEmpty()) {
-        say(stdout, QStringLiteral("%1 (%2): holds every table already; none added\n")
-                        .arg(invocation.alias, outcome.location));
+        say(stdout,
+            QStringLiteral("%1 (%2): holds every table already; none added\n").arg(invocation.alias, outcome.location));
     } else {
         say(stdout, QStringLiteral("%1 (%2): added %3\n")
                         .arg(invocation.alias, outcome.location, outcome.tables.join(QStringLiteral(", "))));

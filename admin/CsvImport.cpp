@@ -226,8 +226,8 @@ private:
         QStringList columns;
         for (const auto& field : m_identicalTakenOnce ? m_fields : m_fields.mid(0, 1))
             columns << m_db.quotedField(m_info.name, field);
-        const QString sql = QStringLiteral("SELECT %1 FROM %2")
-                                .arg(columns.join(QStringLiteral(", ")), m_db.quotedTable(m_info.name));
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_db.quotedTable(m_info.name));
         m_db.forEachRow(sql, {}, [&](const ResultRow& query) {
             KeyedRow stored;
             for (int i = 1; i < columns.size(); ++i)
@@ -245,10 +245,10 @@ private:
                 continue;
             const SchemaCatalog::TableInfo& table = *SchemaCatalog::find(target);
             QSet<QString>& keys = m_referencedKeys[field];
-            m_db.forEachRow(QStringLiteral("SELECT %1 FROM %2")
-                                .arg(m_db.quotedField(table.name, table.fields.first().name),
-                                     m_db.quotedTable(table.name)),
-                            {}, [&](const ResultRow& query) { keys.insert(query.value(0).toString()); });
+            m_db.forEachRow(
+                QStringLiteral("SELECT %1 FROM %2")
+                    .arg(m_db.quotedField(table.name, table.fields.first().name), m_db.quotedTable(table.name)),
+                {}, [&](const ResultRow& query) { keys.insert(query.value(0).toString()); });
         }
     }
 
@@ -316,9 +316,8 @@ private:
             }
             m_columns << reading;
         }
-        for (const auto& [field, name] :
-             {std::pair{fieldIndex("Calendar_DATE"), OfficeCalendar::kDate},
-              std::pair{fieldIndex("Calendar_WORKING"), OfficeCalendar::kDayOff}}) {
+        for (const auto& [field, name] : {std::pair{fieldIndex("Calendar_DATE"), OfficeCalendar::kDate},
+                                          std::pair{fieldIndex("Calendar_WORKING"), OfficeCalendar::kDayOff}}) {
             if (!named[field])
                 addProblem(header.line, QString::fromUtf16(name), QStringLiteral("the first row does not name it"));
         }
@@ -340,10 +339,9 @@ private:
         if (!row.problem.isEmpty()) {
             addProblem(row.line, {}, row.problem);
         } else if (row.fields.size() != m_columns.size()) {
-            addProblem(row.line, {},
-                       QStringLiteral("%1 fields, but the first row names %2")
-                           .arg(row.fields.size())
-                           .arg(m_columns.size()));
+            addProblem(
+                row.line, {},
+                QStringLiteral("%1 fields, but the first row names %2").arg(row.fields.size()).arg(m_columns.size()));
         } else {
             QVariantList values(m_fields.size());
             QString keyText;
@@ -422,7 +420,7 @@ private:
     QHash<QString, KeyedRow> m_storedKeys;
     QHash<QString, KeyedRow> m_keyRows;
     QHash<int, QSet<QString>> m_referencedKeys; // by field
-    QVariantList m_batch; // row after row
+    QVariantList m_batch;                       // row after row
     CsvImport::Report m_report;
 };
 

@@ -66,7 +66,9 @@ void onDaysOff(Database& shared, const PlanningSetup& setup, QDate from, Finding
     const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
     const QString dailyTable = QLatin1String(SchemaCatalog::kDaily);
     const QString resultsTable = QLatin1String(SchemaCatalog::kResults);
-    const auto d = [&](const QString& field) { return QStringLiteral("d.") + shared.quotedField(dailyTable, field); };
+    const auto d = [&](const QString& field) {
+        return QStringLiteral("d.") + shared.quotedField(dailyTable, field);
+    };
     const auto r = [&](const QString& field) {
         return QStringLiteral("r.") + shared.quotedField(resultsTable, field);
     };

@@ -24,7 +24,9 @@ QList<Row> rowsOf(Database& shared)
     shared.forEachRow(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
                           .arg(shared.quotedField(table, QStringLiteral("Setting_NAME")),
                                shared.quotedField(table, QStringLiteral("Setting_VALUE")), shared.quotedTable(table)),
-                      {}, [&](const ResultRow& row) { rows << Row{row.text(0), row.text(1)}; });
+                      {}, [&](const ResultRow& row) {
+                          rows << Row{row.text(0), row.text(1)};
+                      });
     return rows;
 }
 
@@ -139,10 +141,10 @@ QString write(Database& shared, const QString& name, const QString& stored)
                            {row.name});
         }
     }
-    shared.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                       .arg(shared.quotedTable(table), nameField,
-                            shared.quotedField(table, QStringLiteral("Setting_VALUE"))),
-                   {name, stored});
+    shared.execute(
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+            .arg(shared.quotedTable(table), nameField, shared.quotedField(table, QStringLiteral("Setting_VALUE"))),
+        {name, stored});
     transaction.commit();
     return before;
 }

@@ -401,7 +401,9 @@ private slots:
         const auto realToday = qScopeGuard([] { Clock::setToday(std::nullopt); });
         const DatabaseAliases aliases = AliasResolver::fromFile(DemoSet::create(db.folder() + "/demo"));
         const QDate lastOfWeek = today.addDays(6);
-        const auto inFirstWeek = [&](QDate day) { return day >= today && day <= lastOfWeek; };
+        const auto inFirstWeek = [&](QDate day) {
+            return day >= today && day <= lastOfWeek;
+        };
         {
             DataModule planner(aliases);
             preSchedule(planner, {}, DateText::format(today), DateText::format(today.addDays(30)));

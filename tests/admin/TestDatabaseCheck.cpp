@@ -53,11 +53,10 @@ void addPlanningRules(TestDatabases& db)
         db.rows().addResponsibility("m", equipment, "W", 7);
     db.rows().addResponsibility("x", "E", "W", 7);
     db.rows().addResponsibility("m", "E", "M", 30);
-    db.shared().execute("INSERT INTO Check_Calendar (Calendar_DATE, Calendar_WORKING, Calendar_NAME) VALUES (?, 0, "
-                        "'行憲紀念日'), (?, 1, '補行上班')",
-                        {db.shared().storedDate(QDate(2026, 12, 25)), db.shared().storedDate(QDate(2026, 12, 26))});
-    db.shared().execute("INSERT INTO Check_Capacity (Member_ID, Hours_Per_Day) VALUES ('m', 8)");
-    db.shared().execute("INSERT INTO Check_KindHours (Kind_ID, Hours) VALUES ('W', 3)");
+    db.rows().addCalendarDay("2026/12/25", false, "行憲紀念日");
+    db.rows().addCalendarDay("2026/12/26", true, "補行上班");
+    db.rows().setCapacity("m", 8);
+    db.rows().setKindHours("W", 3);
 }
 
 enum class Engines
@@ -172,18 +171,18 @@ private slots:
         QTest::addColumn<QStringList>("statements"); // run on the shared database after the rules
         QTest::addColumn<QStringList>("found");
 
-        const QString daily =
-            "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) VALUES ('%1', '%2', '%3', '%4')";
+        const QString daily = "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) VALUES "
+                              "('%1', '%2', '%3', '%4')";
         const QString result = "INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
                                "Results_Workh) VALUES ('%1', '%2', 'W', '%3', %4)";
         const QString exceeded = "Check_Capacity.exceeded=1";
         const QString onDayOff = "Check_Daily.on_days_off=1";
-        QTest::newRow("hours reached exactly") << QStringList{daily.arg("m", "E", "W", "2026/12/15"),
-                                                              result.arg("m", "E2", "2026-12-15", "5")}
-                                               << QStringList{};
-        QTest::newRow("hours exceeded by half an hour") << QStringList{daily.arg("m", "E", "W", "2026/12/15"),
-                                                                       result.arg("m", "E2", "2026-12-15", "5.5")}
-                                                        << QStringList{exceeded};
+        QTest::newRow("hours reached exactly")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/15"), result.arg("m", "E2", "2026-12-15", "5")}
+            << QStringList{};
+        QTest::newRow("hours exceeded by half an hour")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/15"), result.arg("m", "E2", "2026-12-15", "5.5")}
+            << QStringList{exceeded};
         QTest::newRow("three inspections of three hours")
             << QStringList{daily.arg("m", "E", "W", "2026/12/16"), daily.arg("m", "E2", "W", "2026/12/16"),
                            daily.arg("m", "E3", "W", "2026/12/16")}
@@ -200,18 +199,18 @@ private slots:
         QTest::newRow("a done row counts by its result alone")
             << QStringList{daily.arg("m", "E", "W", "2026/12/15"), result.arg("m", "E", "2026-12-15", "8")}
             << QStringList{};
-        QTest::newRow("the past is history") << QStringList{daily.arg("m", "E", "W", "2026/12/11"),
-                                                            result.arg("m", "E2", "2026-12-11", "9"),
-                                                            daily.arg("m", "E", "W", "2026/12/13")}
-                                             << QStringList{};
+        QTest::newRow("the past is history")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/11"), result.arg("m", "E2", "2026-12-11", "9"),
+                           daily.arg("m", "E", "W", "2026/12/13")}
+            << QStringList{};
         QTest::newRow("an inspector without hours has no limit")
             << QStringList{daily.arg("x", "E", "W", "2026/12/15"), result.arg("x", "E", "2026-12-15", "20")}
             << QStringList{};
         QTest::newRow("a Saturday is reported by its rows, not as a full day")
             << QStringList{daily.arg("m", "E", "W", "2026/12/19"), result.arg("m", "E2", "2026-12-19", "9")}
             << QStringList{onDayOff};
-        QTest::newRow("a holiday of the calendar") << QStringList{daily.arg("m", "E", "W", "2026/12/25")}
-                                                   << QStringList{onDayOff};
+        QTest::newRow("a holiday of the calendar")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/25")} << QStringList{onDayOff};
         QTest::newRow("a make-up working Saturday works")
             << QStringList{daily.arg("m", "E", "W", "2026/12/26"), result.arg("m", "E2", "2026-12-26", "6")}
             << QStringList{exceeded};

@@ -209,7 +209,8 @@ private slots:
                            "5|西元日期|\"1140103\" is not a date written yyyymmdd (20250101)"};
         QTest::newRow("office: a column it does not have")
             << "Check_Calendar" << csvLines({kOfficeHeader + ",假別", holiday + ",國定"})
-            << QStringList{"1|假別|the office calendar has no such column (its columns: 西元日期, 星期, 是否放假, 備註)"};
+            << QStringList{
+                   "1|假別|the office calendar has no such column (its columns: 西元日期, 星期, 是否放假, 備註)"};
         QTest::newRow("office: 是否放假 missing")
             << "Check_Calendar" << csvLines({"西元日期,星期,備註", "20250101,三,"})
             << QStringList{"1|是否放假|the first row does not name it"};
@@ -236,14 +237,13 @@ private slots:
         QTest::newRow("capacity of an unknown member")
             << "Check_Capacity" << csvLines({capacity, "m,8", "ghost,8", "M,8"})
             << QStringList{"3|Member_ID|\"ghost\" is not in Check_Member", "4|Member_ID|\"M\" is not in Check_Member"};
-        QTest::newRow("capacity of a member twice")
-            << "Check_Capacity" << csvLines({capacity, "m,8", "m,8"}) << QStringList{"3|Member_ID|\"m\" is on line 2 already"};
+        QTest::newRow("capacity of a member twice") << "Check_Capacity" << csvLines({capacity, "m,8", "m,8"})
+                                                    << QStringList{"3|Member_ID|\"m\" is on line 2 already"};
         QTest::newRow("kind hours of an unknown kind")
             << "Check_KindHours" << csvLines({"Kind_ID,Hours", "W,1.5", "季檢,2"})
             << QStringList{"3|Kind_ID|\"季檢\" is not in Check_Kind"};
-        QTest::newRow("kind hours negative")
-            << "Check_KindHours" << csvLines({"Kind_ID,Hours", "W,-1"})
-            << QStringList{"2|Hours|\"-1\" is a negative number of hours"};
+        QTest::newRow("kind hours negative") << "Check_KindHours" << csvLines({"Kind_ID,Hours", "W,-1"})
+                                             << QStringList{"2|Hours|\"-1\" is a negative number of hours"};
     }
     void badRowsAreNamedAndNothingIsImported()
     {
@@ -360,10 +360,9 @@ private slots:
     {
         TestDatabases db;
         QVERIFY(importBytes(db.shared(), "Check_Calendar", csvLines(kOfficeCalendar)).written);
-        const CsvImport::Report report = importBytes(
-            db.shared(), "Check_Calendar", csvLines({kOfficeHeader, "20250103,五,0,", "20250208,六,2,"}));
-        QCOMPARE(problemsOf(report),
-                 QStringList{"3|西元日期|\"20250208\" is in the table already, saying otherwise"});
+        const CsvImport::Report report =
+            importBytes(db.shared(), "Check_Calendar", csvLines({kOfficeHeader, "20250103,五,0,", "20250208,六,2,"}));
+        QCOMPARE(problemsOf(report), QStringList{"3|西元日期|\"20250208\" is in the table already, saying otherwise"});
         QCOMPARE(exportText(db.shared(), "Check_Calendar"), kCalendarExport);
     }
 
@@ -373,8 +372,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("exported");
-        QTest::newRow("capacities") << "Check_Capacity"
-                                    << csvLines({"hours_per_day,member_id", "7.5,陳建宏", " 0 ,m"})
+        QTest::newRow("capacities") << "Check_Capacity" << csvLines({"hours_per_day,member_id", "7.5,陳建宏", " 0 ,m"})
                                     << "Member_ID,Hours_Per_Day\nm,0\n陳建宏,7.5\n";
         QTest::newRow("kind hours") << "Check_KindHours" << csvLines({"Kind_ID,Hours", "月檢,2.25", "W,1"})
                                     << "Kind_ID,Hours\nW,1\n月檢,2.25\n";
@@ -408,7 +406,8 @@ private slots:
         // The office calendar in Big5 is refused from its first row on, with the same word.
         const CsvImport::Report calendar = importBytes(db.shared(), "Check_Calendar", kBig5OfficeCalendar);
         QCOMPARE(problemsOf(calendar), QStringList{"1||line 1 is not valid UTF-8"});
-        QCOMPARE(calendar.notes, QStringList{"the file is not UTF-8 but reads as Big5: import it with --encoding big5"});
+        QCOMPARE(calendar.notes,
+                 QStringList{"the file is not UTF-8 but reads as Big5: import it with --encoding big5"});
         QCOMPARE(rowCount(db, "Check_Calendar"), 0);
         // Bytes that are no Big5 either suggest nothing.
         QCOMPARE(importBytes(db.shared(), "Check_Member", "Member_ID\n\xff\xff\n").notes, QStringList());
