@@ -313,6 +313,48 @@ QString emptySharedFile(const Plant& plant)
     return path;
 }
 
+// The plant's shared file with every planning rule in force, in a folder of its own with a local file of its
+// own: a year's holidays and one make-up Saturday, 8 h a day for every inspector, planned hours for every other
+// kind, levelling on.
+QString configuredPlant(const Plant& plant)
+{
+    const QString folder = plant.folder + "/configured";
+    QDir().mkpath(folder);
+    const QString shared = folder + "/standard1.db";
+    QFile::remove(shared);
+    QFile::copy(plant.shared, shared);
+    const int year = plantToday().year();
+    std::string calendar = "INSERT INTO Check_Calendar (Calendar_DATE, Calendar_WORKING, Calendar_NAME) VALUES ";
+    for (const auto& [month, day] : {std::pair{1, 1}, {2, 28}, {4, 4}, {4, 5}, {5, 1}, {6, 19}, {9, 28}, {10, 10}})
+        calendar += "('" + DateText::format(QDate(year, month, day)).toStdString() + "', 0, 'holiday'), ";
+    calendar += "('" + DateText::format(QDate(year, 2, 1).addDays(6 - QDate(year, 2, 1).dayOfWeek())).toStdString() +
+                "', 1, 'make-up')";
+    execute(shared, calendar);
+    execute(shared, "INSERT INTO Check_Capacity (Member_ID, Hours_Per_Day) SELECT Member_ID, 8 FROM Check_Member");
+    execute(shared, "INSERT INTO Check_KindHours (Kind_ID, Hours) SELECT Kind_ID, 1.5 FROM Check_Kind "
+                    "WHERE rowid % 2 = 0");
+    execute(shared, "INSERT INTO Check_Settings (Setting_NAME, Setting_VALUE) VALUES ('levelling', 'on')");
+    return probeConfiguration(folder, shared);
+}
+
+// A year's 預排 with every rule in force, against the same run with none.
+void preSchedulingByTheRules(DataModule& data, const Plant& plant, const Options& options)
+{
+    DataModule configured(AliasResolver::fromFile(configuredPlant(plant)));
+    const QString start = DateText::format(plantToday());
+    const QString end = DateText::format(plantToday().addDays(365));
+    int moved = 0;
+    int plain = 0;
+    const Pair pair = alternate(
+        options.runs, [&] { moved = preSchedule(configured, {}, start, end).rowsWritten; },
+        [&] { plain = preSchedule(data, {}, start, end).rowsWritten; });
+    addPair(QStringLiteral("Pre-scheduling a year by a calendar, capacities and levelling (%1 rows), against "
+                           "nothing configured (%2 rows)")
+                .arg(moved)
+                .arg(plain),
+            pair, QStringLiteral("<= 2x"));
+}
+
 void gridMemory(const Plant& plant)
 {
     const QString emptyShared = emptySharedFile(plant);
@@ -659,7 +701,8 @@ int main(int argc, char** argv)
         data.Table3.open();
         if (options.wants("prescheduling")) {
             preScheduling(data, plant, options, 365, QStringLiteral("Pre-scheduling a year, all responsibilities"),
-                          QStringLiteral("<= 2x"));
+                          QStringLiteral("<= 1.5x"));
+            preSchedulingByTheRules(data, plant, options);
             preScheduling(data, plant, options, 30,
                           QStringLiteral("預排 over the default 30 days, all responsibilities"),
                           QStringLiteral("<= 2x"));

@@ -107,6 +107,13 @@ QVariant DataSource::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_columns.size())
         return {};
+    if (role == Qt::ToolTipRole) {
+        // A row in edit shows what is typed, which no longer is what its reason was written for.
+        if (!m_rowToolTip || index.row() == m_editRow)
+            return {};
+        const QString text = m_rowToolTip(*this, index.row());
+        return text.isEmpty() ? QVariant() : text;
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return fieldText(index.row(), m_columns.at(index.column()).field);

@@ -41,6 +41,9 @@ public:
     // it may put the values into their stored form, and throws DataError to keep the row from being stored.
     using RowCheck = std::function<void(QList<FieldValue>& typed, bool newRow)>;
     void setRowCheck(RowCheck check) { m_rowCheck = std::move(check); }
+    // The tooltip of a row's cells; none when unset or empty.
+    using RowToolTip = std::function<QString(const DataSource& source, int row)>;
+    void setRowToolTip(RowToolTip toolTip) { m_rowToolTip = std::move(toolTip); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -101,6 +104,7 @@ private:
     bool m_editable = false;
     bool m_heldBack = false;
     RowCheck m_rowCheck;
+    RowToolTip m_rowToolTip;
     // What has been read of the view: reading it is no change to the model the grid sees.
     mutable RowLoader m_rows{m_table};
     mutable std::optional<DataError> m_pendingError;

@@ -141,6 +141,14 @@ QStringList ReasonTrail::describe(const QString& member, QDate placed) const
         lines << tr("Never done; every %1 days.").arg(frequencyDays);
     if (due)
         lines << tr("Due %1.").arg(DateText::format(*due));
+    lines << movesDescribed(member, placed);
+    lines << tr("Placed on %1.").arg(DateText::format(placed));
+    return lines;
+}
+
+QStringList ReasonTrail::movesDescribed(const QString& member, QDate placed) const
+{
+    QStringList lines;
     for (const Move& move : moves) {
         const QString from = DateText::format(move.from);
         switch (move.cause) {
@@ -167,6 +175,5 @@ QStringList ReasonTrail::describe(const QString& member, QDate placed) const
     }
     if (alreadyPlanned)
         lines << tr("Already in the daily schedule on this day.");
-    lines << tr("Placed on %1.").arg(DateText::format(placed));
     return lines;
 }

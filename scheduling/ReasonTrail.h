@@ -46,6 +46,9 @@ struct ReasonTrail
     static std::optional<ReasonTrail> decode(const QString& code);
     // The trail in the planner's words, one line per step, ending with the day it was placed on.
     QStringList describe(const QString& member, QDate placed) const;
+    // Only the steps that moved it from its due date (and whether it stood planned there already): why it is not
+    // on the due date; empty when it is.
+    QStringList movesDescribed(const QString& member, QDate placed) const;
     // The days it stands overdue as of the day of the run; nothing when it was not overdue.
     std::optional<int> daysOverdue() const;
     // Whether it could not be placed before the horizon.

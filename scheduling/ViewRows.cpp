@@ -1,7 +1,15 @@
 #include "ViewRows.h"
 
 #include "DataSource.h"
+#include "PreScheduleReasons.h"
 #include "RowStateWords.h"
+#include "SchemaCatalog.h"
+
+namespace {
+// The state column holds two characters; a reason is a sentence or two.
+constexpr double kStateColumnShare = 0.6;
+constexpr double kReasonColumnShare = 3;
+} // namespace
 
 int dateColumnOf(const DataSource& view)
 {
@@ -16,6 +24,7 @@ int dateColumnOf(const DataSource& view)
 
 ViewReader::ViewReader(const DataSource& view, Table* results)
     : m_view(view)
+    , m_reasons(!results && view.table().tableName() == QLatin1String(SchemaCatalog::kPreSchedule))
 {
     if (results)
         m_results.emplace(*results);
@@ -28,7 +37,19 @@ QStringList ViewReader::titles() const
         titles << column.title;
     if (m_results)
         titles << RowStateWords::title();
+    if (m_reasons)
+        titles << PreScheduleReasons::columnTitles();
     return titles;
+}
+
+QList<double> ViewReader::columnShares() const
+{
+    QList<double> shares(m_view.columns().size(), 1.0);
+    if (m_results)
+        shares << kStateColumnShare;
+    if (m_reasons)
+        shares << 1.0 << kReasonColumnShare;
+    return shares;
 }
 
 int ViewReader::rowCount()
@@ -52,6 +73,8 @@ std::optional<ViewRow> ViewReader::row(int index)
         row.state = m_results->stateOfRow(m_view, index);
         row.texts << RowStateWords::of(row.state);
     }
+    if (m_reasons)
+        row.texts << PreScheduleReasons::columnsOfRow(m_view, index);
     return row;
 }
 

@@ -26,7 +26,8 @@ int dateColumnOf(const DataSource& view);
 // Reads a grid's view row after row through its data source, which holds a bounded number of rows whatever the
 // size of the view, so that printing and export never hold a large view in memory. A view coloured by the results
 // gets a last column saying in words (RowStateWords) what the colours say, for a spreadsheet or a printer without
-// colour: done, planned, or nothing for a row without equipment.
+// colour: done, planned, or nothing for a row without equipment. The pre-schedule's view gets its rows' due dates
+// and reasons (PreScheduleReasons) as two last columns.
 class ViewReader
 {
 public:
@@ -35,9 +36,10 @@ public:
     // pre-schedule's grid shows all its rows in blue.
     ViewReader(const DataSource& view, Table* results);
 
-    bool hasStateColumn() const { return m_results.has_value(); }
-    // The grid's column titles, then the state column's.
+    // The grid's column titles, then the state column's or the reasons'.
     QStringList titles() const;
+    // How wide each column is printed, against a grid column's 1.
+    QList<double> columnShares() const;
 
     // The rows of the view, rows deleted meanwhile by another user included. Throws DataError when the view
     // cannot be read.
@@ -50,5 +52,6 @@ public:
 private:
     const DataSource& m_view;
     std::optional<RecordedResults> m_results;
+    bool m_reasons = false;
     bool m_keysRead = false;
 };

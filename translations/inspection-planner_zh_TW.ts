@@ -98,7 +98,7 @@
     </message>
     <message>
         <source>the SQLite driver gives no connection handle</source>
-        <translation>SQLite 驅動程式沒有提供連線代碼</translation>
+        <translation type="vanished">SQLite 驅動程式沒有提供連線代碼</translation>
     </message>
     <message>
         <source>cannot connect</source>
@@ -167,6 +167,10 @@
     <message>
         <source>the lock is held by another user</source>
         <translation>鎖定由另一位使用者持有</translation>
+    </message>
+    <message>
+        <source>table &quot;%1&quot; has no key field for editing its rows</source>
+        <translation>資料表 &quot;%1&quot; 沒有可用來編輯資料列的索引欄位</translation>
     </message>
 </context>
 <context>
@@ -316,7 +320,7 @@ The demo holds sample members, equipment, kinds and results, dated around today.
     </message>
     <message>
         <source>Aliases &quot;Local_DB&quot; and &quot;standard1&quot; name one file &quot;%1&quot;</source>
-        <translation>別名 &quot;Local_DB&quot; 與 &quot;standard1&quot; 指向同一個檔案 &quot;%1&quot;</translation>
+        <translation type="vanished">別名 &quot;Local_DB&quot; 與 &quot;standard1&quot; 指向同一個檔案 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Alias &quot;Local_DB&quot; (%1): locked by process %2 on %3 (lock file &quot;%4&quot;)</source>
@@ -342,6 +346,10 @@ The demo holds sample members, equipment, kinds and results, dated around today.
         <source>Cannot remove the lock file &quot;%1&quot;</source>
         <translation>無法刪除鎖定檔 &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Aliases &quot;Local_DB&quot; (%1) and &quot;standard1&quot; (%2) name one file</source>
+        <translation>別名 &quot;Local_DB&quot;（%1）與 &quot;standard1&quot;（%2）指向同一個檔案</translation>
+    </message>
 </context>
 <context>
     <name>LongWorkProgress</name>
@@ -359,6 +367,32 @@ Is the window on %1 closed, and shall this window take the lock over?</source>
         <translation>如果那個視窗已不在執行（例如那部電腦已關機或當機），這個視窗可以接手鎖定。請確定後再接手：兩個視窗同時使用一個本機資料庫，會互相刪除對方的預排表。
 
 %1 上的那個視窗已經關閉，並要由這個視窗接手鎖定嗎？</translation>
+    </message>
+</context>
+<context>
+    <name>PlanningSetup</name>
+    <message>
+        <source>The planning rules cannot be read: %1, %2: %3</source>
+        <translation>無法讀取排程規則：%1，%2：%3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number of hours</source>
+        <translation>&quot;%1&quot; 不是工時數</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not one of %2</source>
+        <translation>&quot;%1&quot; 不是 %2 之一</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date</source>
+        <translation>&quot;%1&quot; 不是日期</translation>
+    </message>
+</context>
+<context>
+    <name>PreScheduleReasons</name>
+    <message>
+        <source>never done</source>
+        <translation>從未完成</translation>
     </message>
 </context>
 <context>
@@ -417,6 +451,57 @@ Is the window on %1 closed, and shall this window take the lock over?</source>
     <message>
         <source>%1: the query is not open</source>
         <translation>%1：查詢尚未開啟</translation>
+    </message>
+</context>
+<context>
+    <name>ReasonTrail</name>
+    <message>
+        <source>Last done %1; every %2 days.</source>
+        <translation>上次完成 %1；每 %2 天一次。</translation>
+    </message>
+    <message>
+        <source>Never done; every %1 days.</source>
+        <translation>從未完成；每 %1 天一次。</translation>
+    </message>
+    <message>
+        <source>Due %1.</source>
+        <translation>應檢日期 %1。</translation>
+    </message>
+    <message>
+        <source>Placed on %1.</source>
+        <translation>排在 %1。</translation>
+    </message>
+    <message>
+        <source>Overdue %1 days: placed on the range start.</source>
+        <translation>逾期 %1 天：排在範圍起日。</translation>
+    </message>
+    <message>
+        <source>Due before the range starts: placed on the range start.</source>
+        <translation>應檢日期早於範圍起日：排在範圍起日。</translation>
+    </message>
+    <message>
+        <source>%1 is %2.</source>
+        <translation>%1 是%2。</translation>
+    </message>
+    <message>
+        <source>%1 %2.</source>
+        <translation>%1 %2。</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 h booked on %4.</source>
+        <translation>%1：%4 已排 %2 / %3 小時。</translation>
+    </message>
+    <message>
+        <source>%1: %2 h recorded that day (the 30-hour rule).</source>
+        <translation>%1：當日已記錄 %2 小時（30 小時規則）。</translation>
+    </message>
+    <message>
+        <source>No day could take it up to %1: placed there; it needs a planner&apos;s look.</source>
+        <translation>直到 %1 都沒有可排的日子：先排在該日，請排程人員查看。</translation>
+    </message>
+    <message>
+        <source>Already in the daily schedule on this day.</source>
+        <translation>此日已在日程中。</translation>
     </message>
 </context>
 <context>
@@ -525,11 +610,11 @@ Is the window on %1 closed, and shall this window take the lock over?</source>
     <name>ViewExport</name>
     <message>
         <source>Cannot write the file &quot;%1&quot;</source>
-        <translation>無法寫入檔案 &quot;%1&quot;</translation>
+        <translation type="vanished">無法寫入檔案 &quot;%1&quot;</translation>
     </message>
     <message>
         <source>the disk is full (%1)</source>
-        <translation>磁碟已滿（%1）</translation>
+        <translation type="vanished">磁碟已滿（%1）</translation>
     </message>
 </context>
 <context>

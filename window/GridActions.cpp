@@ -17,21 +17,22 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
-void GridActions::attachToPreSchedule(DataGrid* grid, Say say)
+void GridActions::attachToPreSchedule(DataGrid* grid, Say say, LastRun lastRun)
 {
-    new GridActions(grid, nullptr, std::move(say));
+    new GridActions(grid, nullptr, std::move(say), std::move(lastRun));
 }
 
 void GridActions::attachToDailySchedule(DataGrid* grid, Table& results, Say say)
 {
-    new GridActions(grid, &results, std::move(say));
+    new GridActions(grid, &results, std::move(say), {});
 }
 
-GridActions::GridActions(DataGrid* grid, Table* results, Say say)
+GridActions::GridActions(DataGrid* grid, Table* results, Say say, LastRun lastRun)
     : QObject(grid)
     , m_grid(grid)
     , m_results(results)
     , m_say(std::move(say))
+    , m_lastRun(std::move(lastRun))
 {
     const auto add = [&](const QString& text, const QKeySequence& shortcut, void (GridActions::*command)()) {
         auto* action = new QAction(text, grid);
@@ -63,17 +64,21 @@ void GridActions::settleEdit()
 QStringList GridActions::title(int rows) const
 {
     const QString count = QStringLiteral("共 %1 筆").arg(rows);
-    if (!m_results)
-        return {QStringLiteral("檢查預定排程"), count};
-    const Table& daily = m_grid->dataSource()->table();
-    const std::optional<DailyQuery> query =
-        daily.isFiltered() ? dailyQueryOf(daily.filter()) : std::optional<DailyQuery>();
+    const QString name = m_results ? QStringLiteral("檢查日程") : QStringLiteral("檢查預定排程");
+    std::optional<DailyQuery> query;
+    if (m_results) {
+        const Table& daily = m_grid->dataSource()->table();
+        if (daily.isFiltered())
+            query = dailyQueryOf(daily.filter());
+    } else if (m_lastRun) {
+        query = m_lastRun();
+    }
     if (!query)
-        return {QStringLiteral("檢查日程"), count};
+        return {name, count};
     const auto chosen = [](const QString& value) {
         return value.isEmpty() ? QStringLiteral("全部") : value;
     };
-    return {QStringLiteral("檢查日程 %1 – %2").arg(query->startText, query->endText),
+    return {QStringLiteral("%1 %2 – %3").arg(name, query->startText, query->endText),
             QStringLiteral("人員帳號：%1　設備代號：%2　檢查項目：%3　%4")
                 .arg(chosen(query->selection.member), chosen(query->selection.equipment), chosen(query->selection.kind),
                      count)};
@@ -99,7 +104,7 @@ void GridActions::print()
         const QStringList title = this->title(rows);
         GridPrinter printout(view.rows(), *days, title);
         QPrinter printer(QPrinter::HighResolution);
-        GridPrinter::setUp(printer, title.first());
+        GridPrinter::setUp(printer, title.first(), view.rows());
         OutputDialogs::previewPrintout(m_grid, printer, [&](QPrinter& target) {
             Dialogs::reportingErrors(m_grid, [&] {
                 LongWorkProgress progress(m_grid->window(), tr("Printing…"));

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DailyFilter.h"
+
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class DataGrid;
 class Table;
@@ -15,15 +18,18 @@ class GridActions : public QObject
 
 public:
     using Say = std::function<void(const QString& text)>;
+    // The range and selection of the run that made the pre-schedule; nothing when this window made none.
+    using LastRun = std::function<std::optional<DailyQuery>()>;
 
-    // The pre-schedule: printed under its title and row count, its rows in blue as its grid shows them.
-    static void attachToPreSchedule(DataGrid* grid, Say say);
+    // The pre-schedule: printed under its title, the range and selection of its run and its row count, its rows in
+    // blue as its grid shows them, each with its due date and reason; exported with them too.
+    static void attachToPreSchedule(DataGrid* grid, Say say, LastRun lastRun);
     // The daily view: printed under its date range and selection, its rows coloured by the results as on screen;
     // exported with a column saying which are done.
     static void attachToDailySchedule(DataGrid* grid, Table& results, Say say);
 
 private:
-    GridActions(DataGrid* grid, Table* results, Say say);
+    GridActions(DataGrid* grid, Table* results, Say say, LastRun lastRun);
 
     void print();
     void exportCsv();
@@ -35,4 +41,5 @@ private:
     DataGrid* m_grid;
     Table* m_results;
     Say m_say;
+    LastRun m_lastRun;
 };

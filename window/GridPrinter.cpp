@@ -8,14 +8,15 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <numeric>
 
 namespace {
 constexpr double kTitlePoints = 15;
 constexpr double kTextPoints = 10;
 // A line is this many times the text's height, so that rows read apart.
 constexpr double kLineSpacing = 1.4;
-// The state column is narrower than the others: it holds two characters.
-constexpr double kStateColumnShare = 0.6;
+// Columns wider than this many grid columns together go on a page turned sideways.
+constexpr double kPortraitShares = 5;
 const QColor kHeadingBand(225, 225, 225);
 
 QFont kaiAt(double points, bool bold)
@@ -30,7 +31,7 @@ QFont kaiAt(double points, bool bold)
 // Where everything stands on a page, in the printer's pixels, from the top left of its printable area.
 struct GridPrinter::Layout
 {
-    Layout(QPrinter& printer, int titleLines, int columns, bool stateColumn)
+    Layout(QPrinter& printer, int titleLines, const QList<double>& shares)
         : titleFont(kaiAt(kTitlePoints, true))
         , textFont(kaiAt(kTextPoints, false))
         , boldFont(kaiAt(kTextPoints, true))
@@ -44,11 +45,10 @@ struct GridPrinter::Layout
         footerTop = page.height() - line;
         linesPerPage = std::max(2, int((footerTop - line / 2 - bodyTop) / line));
 
-        const double shares = (columns - (stateColumn ? 1 : 0)) + (stateColumn ? kStateColumnShare : 0);
+        const double allShares = std::accumulate(shares.cbegin(), shares.cend(), 0.0);
         double left = 0;
-        for (int column = 0; column < columns; ++column) {
-            const bool state = stateColumn && column == columns - 1;
-            const double columnWidth = width * (state ? kStateColumnShare : 1) / shares;
+        for (const double share : shares) {
+            const double columnWidth = width * share / allShares;
             cells << QRectF(left, 0, columnWidth, line);
             left += columnWidth;
         }
@@ -96,10 +96,12 @@ GridPrinter::GridPrinter(ViewReader& rows, QList<PrintDay> days, QStringList tit
 {
 }
 
-void GridPrinter::setUp(QPrinter& printer, const QString& name)
+void GridPrinter::setUp(QPrinter& printer, const QString& name, const ViewReader& rows)
 {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
+    const QList<double> shares = rows.columnShares();
+    const bool wide = std::accumulate(shares.cbegin(), shares.cend(), 0.0) > kPortraitShares;
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), wide ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     // The print dialog proposes the document's name for a PDF file.
     printer.setDocName(outputFileName(name));
 }
@@ -107,7 +109,7 @@ void GridPrinter::setUp(QPrinter& printer, const QString& name)
 bool GridPrinter::print(QPrinter& printer, const ViewProgress& progress)
 {
     const QStringList titles = m_rows.titles();
-    const Layout layout(printer, int(m_title.size()), int(titles.size()), m_rows.hasStateColumn());
+    const Layout layout(printer, int(m_title.size()), m_rows.columnShares());
     PrintPages pages(m_rows, m_days, layout.linesPerPage);
     const int pageCount = pages.pageCount();
 

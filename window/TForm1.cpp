@@ -15,6 +15,7 @@
 #include "LongWorkProgress.h"
 #include "LookupList.h"
 #include "MonthCalendar.h"
+#include "PreScheduleReasons.h"
 #include "PreScheduler.h"
 #include "RecordedResults.h"
 #include "RowColours.h"
@@ -237,7 +238,8 @@ void TForm1::bindGrids()
     const auto say = [this](const QString& text) {
         this->say(text);
     };
-    GridActions::attachToPreSchedule(DBGrid1, say);
+    m_data->DataSource5.setRowToolTip(&PreScheduleReasons::toolTip);
+    GridActions::attachToPreSchedule(DBGrid1, say, [this] { return m_preScheduleRun; });
     GridActions::attachToDailySchedule(DBGrid2, m_data->Table3, say);
 }
 
@@ -315,9 +317,12 @@ void TForm1::Button1Click()
     say({});
     Dialogs::reportingErrors(this, [this] {
         LongWorkProgress progress(this, tr("Pre-scheduling…"));
+        // A failed run may have emptied the pre-schedule already: it no longer stands for the run before.
+        m_preScheduleRun.reset();
         const PreScheduleOutcome outcome =
             preSchedule(*m_data, selection(), Edit1->text(), Edit2->text(),
                         [&progress](int done, int total) { return progress.update(done, total); });
+        m_preScheduleRun = DailyQuery{selection(), Edit1->text(), Edit2->text()};
         if (!outcome.skippedKinds.isEmpty()) {
             QStringList kinds;
             for (const SkippedKind& skipped : outcome.skippedKinds) {

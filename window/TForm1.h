@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AliasConfig.h"
-#include "Selection.h"
+#include "DailyFilter.h"
 
 #include <QWidget>
 #include <memory>
@@ -65,6 +65,8 @@ private:
     std::unique_ptr<DataModule> m_data;
     std::unique_ptr<RecordedResults> m_recordedResults;
     bool m_activated = false;
+    // The range and selection of the run that made the pre-schedule, for its printout's title.
+    std::optional<DailyQuery> m_preScheduleRun;
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;

@@ -153,16 +153,18 @@ private slots:
                                                            {"m1", "E1", "W", "2011/05/09", "planned"}}));
     }
 
-    // The pre-schedule comes in its grid's order, which is not by date, and has no state column.
+    // The pre-schedule comes in its grid's order, which is not by date, and has no state column; its due dates and
+    // reasons are empty for rows that no run placed.
     void thePreScheduleIsWrittenInItsOwnOrder()
     {
         m_db->rows().addSchedule("m1", "E1", "W", "2011/05/09");
         m_db->rows().addSchedule("m1", "E2", "W", "2011/05/02");
         ViewReader rows(preScheduleView(m_db->data()), nullptr);
         QCOMPARE(ViewExport::writeCsvFile(rows, path()), std::optional<qint64>(2));
-        QCOMPARE(csvRecordsOf(path()),
-                 (QList<QStringList>{
-                     kDailyTitles.mid(0, 4), {"m1", "E1", "W", "2011/05/09"}, {"m1", "E2", "W", "2011/05/02"}}));
+        QCOMPARE(csvRecordsOf(path()), (QList<QStringList>{kDailyTitles.mid(0, 4) << "應檢日期"
+                                                                                  << "排定原因",
+                                                           {"m1", "E1", "W", "2011/05/09", "", ""},
+                                                           {"m1", "E2", "W", "2011/05/02", "", ""}}));
     }
 
     // Another user deletes a row the view has not read yet: it is left out, not written empty.

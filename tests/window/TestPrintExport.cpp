@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -162,9 +163,10 @@ private slots:
                                   {"m1", "E1", "W", "2011/05/09", "planned"}};
         QTest::newRow("pre-schedule") << "DBGrid1"
                                       << "zh_TW"
-                                      << QList<QStringList>{{"人員帳號", "設備代號", "檢查項目", "檢查日期"},
-                                                            {"m3", "E3", "M", "2011/05/20"},
-                                                            {"m3", "E4", "M", "2011/05/03"}};
+                                      << QList<QStringList>{
+                                             {"人員帳號", "設備代號", "檢查項目", "檢查日期", "應檢日期", "排定原因"},
+                                             {"m3", "E3", "M", "2011/05/20", "", ""},
+                                             {"m3", "E4", "M", "2011/05/03", "", ""}};
     }
     void ctrlEExportsTheGridWithTheFocus()
     {
@@ -218,6 +220,46 @@ private slots:
         QVERIFY(!page.isNull());
         QVERIFY(pixelsOf(page, QColor(255, 0, 0)) > 20);
         QVERIFY(pixelsOf(page, QColor(0, 0, 255)) > 20);
+    }
+
+    // A row that 預排 placed keeps why it stands there: its tooltip tells the whole trail, and its printout and
+    // export add the due date and the moves; the printout's title names the run's range and selection.
+    void aPreScheduledRowSaysWhyItStandsThere()
+    {
+        TestDatabases& db = m_fixture->db;
+        db.rows().addCalendarDay("2011/05/02", false, "測試假日");
+        db.rows().addResponsibility("m5", "E5", "K", 7);
+        db.rows().addResult("m5", "E5", "K", db.shared().storedDate(QDate(2011, 4, 25)));
+        speak("zh_TW");
+        m_fixture->find<QLineEdit>("Edit1")->setText("2011/05/01");
+        m_fixture->find<QLineEdit>("Edit2")->setText("2011/05/10");
+        QTest::mouseClick(m_fixture->find<QWidget>("Button1"), Qt::LeftButton);
+        QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
+        QTableView* view = grid("DBGrid1");
+        QCOMPARE(m_fixture->gridRows("DBGrid1"), (QStringList{"m5|E5|K|2011/05/03", "m5|E5|K|2011/05/10"}));
+        QCOMPARE(
+            view->model()->index(0, 1).data(Qt::ToolTipRole).toString(),
+            QString(
+                "上次完成 2011/04/25；每 7 天一次。\n應檢日期 2011/05/02。\n2011/05/02 測試假日。\n排在 2011/05/03。"));
+        QCOMPARE(view->model()->index(1, 0).data(Qt::ToolTipRole).toString().split('\n').size(), 3);
+
+        press("DBGrid1", Qt::Key_E);
+        const QList<QStringList> records = csvRecordsOf(m_exportPath);
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.at(0).mid(4), (QStringList{"應檢日期", "排定原因"}));
+        QCOMPARE(records.at(1).mid(3, 2), (QStringList{"2011/05/03", "2011/05/02"}));
+        QCOMPARE(records.at(1).at(5), QString("2011/05/02 測試假日。"));
+        QCOMPARE(records.at(2).mid(3), (QStringList{"2011/05/10", "2011/05/10", ""}));
+
+        press("DBGrid1", Qt::Key_P);
+        QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
+        const QStringList lines = pdfLines(m_pdfPath);
+        QVERIFY2(lines.size() >= 4, qPrintable(lines.join('\n')));
+        QCOMPARE(lines.at(0), QString("檢查預定排程 2011/05/01 – 2011/05/10"));
+        QCOMPARE(lines.at(1), QString("人員帳號：全部 設備代號：全部 檢查項目：全部 共 2 筆"));
+        QCOMPARE(lines.at(2), QString("人員帳號 設備代號 檢查項目 檢查日期 應檢日期 排定原因"));
+        QVERIFY2(lines.filter(QRegularExpression("^m5 E5 K 2011/05/03 2011/05/02 2011/05/02 測試假日")).size() == 1,
+                 qPrintable(lines.join('\n')));
     }
 
     // A view of many days runs over pages, each numbered, each day's rows under its heading.
