@@ -25,6 +25,9 @@ constexpr int kRowsPerBatch = 1000;
 // The column of a file that is no field of the table: the state column of an export.
 constexpr int kLeftOut = -1;
 
+// Hours of a capacity or an inspection: at most a leap year's.
+constexpr int kMostHours = 366 * 24;
+
 struct Converted
 {
     QVariant value;
@@ -171,8 +174,13 @@ private:
                 return problem(QStringLiteral("is not a number"));
             if (kind == FieldKind::Number)
                 return {number, {}};
+            if (kind == FieldKind::Hours && number < 0)
+                return problem(QStringLiteral("is a negative number of hours"));
+            // Planning sums hours in thousandths: a value beyond any real one would overflow them.
+            if (kind == FieldKind::Hours && number > kMostHours)
+                return problem(QStringLiteral("is more hours than a year holds (%1)").arg(kMostHours));
             if (kind == FieldKind::Hours)
-                return number < 0 ? problem(QStringLiteral("is a negative number of hours")) : Converted{number, {}};
+                return {number, {}};
             if (kind == FieldKind::Flag) {
                 return number == 0 || number == 1 ? Converted{int(number), {}}
                                                   : problem(QStringLiteral("is neither 1 (yes) nor 0 (no)"));

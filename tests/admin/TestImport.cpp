@@ -244,6 +244,9 @@ private slots:
             << QStringList{"3|Kind_ID|\"季檢\" is not in Check_Kind"};
         QTest::newRow("kind hours negative") << "Check_KindHours" << csvLines({"Kind_ID,Hours", "W,-1"})
                                              << QStringList{"2|Hours|\"-1\" is a negative number of hours"};
+        QTest::newRow("hours beyond a year's")
+            << "Check_KindHours" << csvLines({"Kind_ID,Hours", "W,8784", "月檢,1e300"})
+            << QStringList{"3|Hours|\"1e300\" is more hours than a year holds (8784)"};
     }
     void badRowsAreNamedAndNothingIsImported()
     {
