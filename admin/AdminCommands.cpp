@@ -10,6 +10,7 @@
 #include "DemoSet.h"
 #include "LocalDatabaseGuard.h"
 #include "OutputFile.h"
+#include "PlanningSettings.h"
 #include "ProgressBar.h"
 #include "SchemaSetup.h"
 
@@ -43,10 +44,25 @@ QString counted(qint64 count, const char* one, const char* many)
 
 int initialize(const Invocation& invocation)
 {
-    const auto outcome =
-        SchemaSetup::initialize(AliasLookup::alias(invocation.configFile, invocation.alias), invocation.plannerRole);
-    say(stdout, QStringLiteral("%1 (%2): created %3\n")
-                    .arg(invocation.alias, outcome.location, outcome.tables.join(QStringLiteral(", "))));
+    const AliasConfig config = AliasLookup::alias(invocation.configFile, invocation.alias);
+    const auto outcome = invocation.upgrade ? SchemaSetup::upgrade(config, invocation.plannerRole)
+                                            : SchemaSetup::initialize(config, invocation.plannerRole);
+    if (!invocation.upgrade) {
+        say(stdout, QStringLiteral("%1 (%2): created %3\n")
+                        .arg(invocation.alias, outcome.location, outcome.tables.join(QStringLiteral(", "))));
+    } else if (outcome.tables.isEmpty()) {
+        say(stdout,
+            QStringLiteral("%1 (%2): holds every table already; none added\n").arg(invocation.alias, outcome.location));
+    } else {
+        say(stdout, QStringLiteral("%1 (%2): added %3\n")
+                        .arg(invocation.alias, outcome.location, outcome.tables.join(QStringLiteral(", "))));
+        // A role reads on a server only the tables it was granted: without a grant it plans as if nothing were set.
+        if (config.driver == Driver::Postgresql && invocation.plannerRole.isEmpty()) {
+            say(stdout, QStringLiteral("Roles that plan read the added tables once granted: run init --upgrade %1 "
+                                       "--grant-planner ROLE for each\n")
+                            .arg(invocation.alias));
+        }
+    }
     if (!outcome.closedSchema.isEmpty()) {
         say(stdout, QStringLiteral("Revoked CREATE on schema \"%1\" from PUBLIC: only its owner may create objects "
                                    "in it now\n")
@@ -69,6 +85,15 @@ AliasConfig aliasToOpen(const Invocation& invocation)
     return aliases.localDb;
 }
 
+// A table the database lacks; for one that later versions added, what adds it.
+void requireTable(Database& db, const QString& table)
+{
+    if (db.hasTable(table) || !SchemaCatalog::find(table)->optional)
+        return;
+    throw DataError(QStringLiteral("Database \"%1\" (%2) has no table %3 yet: %4 init --upgrade %1 adds it")
+                        .arg(db.alias(), db.location(), table, QLatin1String(CommandLine::kProgram)));
+}
+
 int import(const Invocation& invocation)
 {
     // The local database is one window's own: no rows go in under a window that holds it.
@@ -82,6 +107,7 @@ int import(const Invocation& invocation)
         config = AliasLookup::alias(invocation.configFile, invocation.alias);
     }
     Database db(config);
+    requireTable(db, invocation.table);
     QFile file(invocation.file);
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(QStringLiteral("Cannot open \"%1\"").arg(invocation.file), file.errorString());
@@ -132,6 +158,7 @@ int import(const Invocation& invocation)
 int exportTable(const Invocation& invocation)
 {
     Database db(aliasToOpen(invocation));
+    requireTable(db, invocation.table);
     const SchemaCatalog::TableInfo& table = *SchemaCatalog::find(invocation.table);
     const Csv::Cells cells = invocation.forSpreadsheets ? Csv::Cells::ForSpreadsheets : Csv::Cells::Exact;
     qint64 rows = 0;
@@ -148,6 +175,25 @@ int exportTable(const Invocation& invocation)
         output.commit();
     }
     say(stderr, QStringLiteral("Exported %1 of %2\n").arg(counted(rows, "row", "rows"), invocation.table));
+    return 0;
+}
+
+int set(const Invocation& invocation)
+{
+    Database db(AliasLookup::alias(invocation.configFile, invocation.alias));
+    requireTable(db, QLatin1String(SchemaCatalog::kSettings));
+    if (invocation.setting.isEmpty()) {
+        say(stdout, QStringLiteral("%1 (%2):\n").arg(invocation.alias, db.location()));
+        for (const auto& setting : PlanningSettings::list(db)) {
+            const QString note = setting.note.isEmpty() ? QString() : QStringLiteral("  (%1)").arg(setting.note);
+            say(stdout, QStringLiteral("  %1 %2%3\n").arg(setting.name, -10).arg(setting.value, note));
+        }
+        return 0;
+    }
+    const QString before = PlanningSettings::write(db, invocation.setting, invocation.settingValue);
+    say(stdout, QStringLiteral("%1 (%2): %3 %4 (was %5)\n")
+                    .arg(invocation.alias, db.location(), invocation.setting,
+                         PlanningSettings::shown(invocation.settingValue), before));
     return 0;
 }
 
@@ -200,6 +246,8 @@ int run(const QStringList& arguments)
             return exportTable(invocation);
         case CommandLine::Command::Check:
             return check(invocation);
+        case CommandLine::Command::Set:
+            return set(invocation);
         case CommandLine::Command::Demo:
             say(stdout, DemoSet::create(invocation.file) + u'\n');
             return 0;

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "DateText.h"
+#include "PlanningSettings.h"
 #include "SchemaCatalog.h"
 
 #include <QCommandLineParser>
@@ -32,15 +33,19 @@ const QList<CommandInfo>& commands()
     static const QList<CommandInfo> all{
         {"init",
          Command::Init,
-         "ALIAS [--grant-planner ROLE]",
+         "ALIAS [--upgrade] [--grant-planner ROLE]",
          1,
          1,
          "Create the tables of an alias in an empty database, in one transaction.",
-         {{"grant-planner", "ROLE",
+         {{"upgrade", nullptr,
+           "standard1: add the tables the database lacks (those of the\nplanning rules, to a database made "
+           "before them or by other\ntools), leaving the others as they are"},
+          {"grant-planner", "ROLE",
            "on PostgreSQL, let ROLE do what the window needs:\nread every table, change only Check_Daily"}},
          "A SQLite file is created when it is missing; on PostgreSQL the tables go into the configured database\n"
          "and schema (the schema is created when missing). Nothing is changed when the database holds any of the\n"
-         "tables already."},
+         "tables already, unless --upgrade asks to add the missing ones. A role that plans reads tables added\n"
+         "later only once it is granted again: --upgrade --grant-planner ROLE."},
         {"import",
          Command::Import,
          "ALIAS TABLE FILE.csv [--encoding utf-8|big5] [--date-form roc] [--dry-run] [--replace]",
@@ -84,6 +89,20 @@ const QList<CommandInfo>& commands()
          "Report what in the database would trouble the window, with counts and the first examples.",
          {{"json", nullptr, "print one JSON object instead of text"}},
          "Exit status: 0 nothing found, 1 problems found, 2 the check could not run."},
+        {"set",
+         Command::Set,
+         "ALIAS [NAME VALUE]",
+         1,
+         3,
+         "Show the planning rules' shared settings, or change one.",
+         {},
+         "The settings, kept in Check_Settings of standard1 so that every desktop plans alike:\n"
+         "  levelling on|off        move a date on while the inspector's hours that day are taken (default off)\n"
+         "  holidays later|earlier  a date on a day off moves to the next working day, or the previous one, never\n"
+         "                          before the range start (default later)\n"
+         "  days-off DAYS           the weekdays off on days the calendar does not list, such as sat,sun (the\n"
+         "                          default) or none\n"
+         "Without NAME and VALUE it lists the settings in force."},
         {"demo",
          Command::Demo,
          "FOLDER",
@@ -111,7 +130,7 @@ const CommandInfo& commandNamed(const QString& name)
     const CommandInfo* command = findCommand(name);
     if (!command)
         throw UsageError(
-            QStringLiteral("unknown command \"%1\" (commands: init, import, export, check, demo)").arg(name));
+            QStringLiteral("unknown command \"%1\" (commands: init, import, export, check, set, demo)").arg(name));
     return *command;
 }
 
@@ -171,7 +190,8 @@ void readAliasAndTable(Invocation& invocation, const QStringList& arguments)
         throw UsageError(QStringLiteral("unknown alias \"%1\" (the aliases are %2)")
                              .arg(invocation.alias, aliases.join(QStringLiteral(" and "))));
     }
-    if (arguments.size() < 2 || invocation.command == Command::Init || invocation.command == Command::Check)
+    if (arguments.size() < 2 || invocation.command == Command::Init || invocation.command == Command::Check ||
+        invocation.command == Command::Set)
         return;
     const SchemaCatalog::TableInfo* table = SchemaCatalog::find(arguments.at(1));
     if (!table || table->alias != invocation.alias) {
@@ -199,6 +219,24 @@ void readExportFilter(Invocation& invocation, const QCommandLineParser& parser)
     range.selection = {parser.value(QStringLiteral("member")), parser.value(QStringLiteral("equipment")),
                        parser.value(QStringLiteral("kind"))};
     invocation.range = range;
+}
+
+void readSetting(Invocation& invocation, const QStringList& arguments)
+{
+    if (invocation.alias != QLatin1String(SchemaCatalog::kStandard1)) {
+        throw UsageError(QStringLiteral("the settings are %1's, so that every desktop plans alike")
+                             .arg(QLatin1String(SchemaCatalog::kStandard1)));
+    }
+    if (arguments.size() == 2)
+        throw UsageError(QStringLiteral("set takes ALIAS NAME VALUE, or ALIAS alone to list the settings"));
+    if (arguments.size() < 3)
+        return;
+    QString problem;
+    const auto stored = PlanningSettings::storedValue(arguments.at(1), arguments.at(2), problem);
+    if (!stored)
+        throw UsageError(problem);
+    invocation.setting = arguments.at(1).trimmed().toLower();
+    invocation.settingValue = *stored;
 }
 
 } // namespace
@@ -256,6 +294,14 @@ Invocation parse(const QStringList& arguments)
         invocation.plannerRole = parser.value(QStringLiteral("grant-planner"));
         if (parser.isSet(QStringLiteral("grant-planner")) && invocation.plannerRole.isEmpty())
             throw UsageError(QStringLiteral("--grant-planner needs a role name"));
+        invocation.upgrade = parser.isSet(QStringLiteral("upgrade"));
+        if (invocation.upgrade && invocation.alias != QLatin1String(SchemaCatalog::kStandard1)) {
+            throw UsageError(QStringLiteral("--upgrade is for %1: %2 gains what it lacks when a window opens it")
+                                 .arg(QLatin1String(SchemaCatalog::kStandard1), invocation.alias));
+        }
+        break;
+    case Command::Set:
+        readSetting(invocation, positional);
         break;
     case Command::Import: {
         invocation.file = positional.at(2);

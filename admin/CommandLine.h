@@ -20,6 +20,7 @@ enum class Command
     Import,
     Export,
     Check,
+    Set,
     Demo,
 };
 
@@ -32,6 +33,9 @@ struct Invocation
     QString table; // as the catalogue spells it
     QString file;  // import: the CSV file; export: the output, empty for standard output; demo: the folder
     QString plannerRole;
+    bool upgrade = false; // init: add the tables a database lacks
+    QString setting;      // set: the setting's name, empty to list them
+    QString settingValue; // as it is stored
     Csv::Encoding encoding = Csv::Encoding::Utf8;
     CsvImport::DateForm dateForm = CsvImport::DateForm::Common;
     bool dryRun = false;

@@ -19,10 +19,14 @@ class QIODevice;
 // date as a date text (2011/4/28) or an ISO date (2011-04-28, optionally with a time of day), or as a date in the
 // Republic of China year when the options say so, stored in the engine's date form; the daily and pre-schedule
 // dates the same, stored as the zero-padded date text; Kind_Freq a whole, positive number and Results_Workh a
-// number. An empty date or number is stored as NULL, which the window reads as no date or 0.
+// number; hours a number not below 0, a flag 1 or 0. An empty date or number is stored as NULL, which the window reads
+// as no date or 0, unless the field needs a value. A field that refers to a master table (an inspector's hours, a
+// kind's hours) takes only values that table holds.
 // A table whose first field is its key takes no value twice, nor one it holds already (unless it is replaced). The
-// daily schedule takes each row once, as saving does: a row it holds, or one the file gave before, is skipped. The
-// state column of the daily schedule's export is recognised and left out, so that an export imports as it is.
+// daily schedule takes each row once, as saving does: a row it holds, or one the file gave before, is skipped; the
+// calendar likewise skips a day given again with the same values, and refuses one that says otherwise. The state
+// column of the daily schedule's export is recognised and left out, so that an export imports as it is. The calendar
+// also reads the government's office calendar file as it is published (OfficeCalendar).
 namespace CsvImport {
 
 // How the file writes its dates.
@@ -68,7 +72,7 @@ inline constexpr int kPageCacheKiB = 16 * 1024;
 // Told now and then how many bytes of the file were read and how many rows.
 using Progress = std::function<void(qint64 bytesRead, qint64 rows)>;
 
-// Whether a table takes each row once, skipping rows it holds already.
+// Whether a table takes each row once, skipping rows it holds already or that the file gave before.
 bool takesEachRowOnce(const SchemaCatalog::TableInfo& table);
 
 // Throws DataError when the file cannot be read or the database fails; the transaction is then rolled back and

@@ -1,7 +1,9 @@
 #include "DatabaseCheck.h"
 
+#include "Clock.h"
 #include "Database.h"
 #include "DateText.h"
+#include "PlanningCheck.h"
 #include "SchemaCatalog.h"
 #include "Transaction.h"
 
@@ -61,6 +63,11 @@ public:
         missing("Check_Item.unknown_kind", "items naming a kind that Check_Kind lacks", "Check_Item",
                 {"Item_ID", "Item_check"}, "Check_Kind", "Kind_ID", "Item_check");
         resultsWithoutResponsibility();
+        missing("Check_Capacity.unknown_member", "hours per day of a member that Check_Member lacks", "Check_Capacity",
+                {"Member_ID", "Hours_Per_Day"}, "Check_Member", "Member_ID", "Member_ID");
+        missing("Check_KindHours.unknown_kind", "planned hours of a kind that Check_Kind lacks", "Check_KindHours",
+                {"Kind_ID", "Hours"}, "Check_Kind", "Kind_ID", "Kind_ID");
+        m_findings << PlanningCheck::run(m_db, Clock::today());
         othersMayCreateInTheSchema();
         return m_findings;
     }
@@ -76,6 +83,8 @@ private:
     };
 
     QString table(const char* name) { return m_db.quotedTable(QLatin1String(name)); }
+    // Whether the database holds a table; one that later versions added may be missing, and then holds nothing.
+    bool present(const QString& name) { return !SchemaCatalog::find(name)->optional || m_db.hasTable(name); }
     QString field(const char* tableName, const char* name)
     {
         return m_db.quotedField(QLatin1String(tableName), QLatin1String(name));
@@ -99,10 +108,14 @@ private:
         m_findings << finding;
     }
 
-    // Rows of a table whose reference field names no row of another table.
+    // Rows of a table whose reference field names no row of another table; none in a table the database lacks.
     void missing(const char* check, const char* title, const char* tableName, const QStringList& fields,
                  const char* target, const char* targetField, const char* reference)
     {
+        if (!present(QLatin1String(tableName))) {
+            m_findings << Finding{QLatin1String(check), QLatin1String(title), 0, {}};
+            return;
+        }
         QStringList columns;
         for (const auto& name : fields)
             columns << QStringLiteral("r.") + m_db.quotedField(QLatin1String(tableName), name);
@@ -157,9 +170,6 @@ private:
         const QStringList fields = info.fieldNames();
         const qsizetype dateIndex = fields.indexOf(dateField);
         const bool storedAsDate = info.fields[dateIndex].kind == SchemaCatalog::FieldKind::Date;
-        QStringList columns;
-        for (const auto& name : fields)
-            columns << m_db.quotedField(info.name, name);
         const QString& name = dateField;
         Finding notDates{
             name + QStringLiteral(".not_a_date"), name + QStringLiteral(" values that are not dates"), 0, {}};
@@ -168,6 +178,13 @@ private:
                                                : QStringLiteral(" dates not written as YYYY/MM/DD")),
                           0,
                           {}};
+        if (!present(info.name)) {
+            m_findings << notDates << otherForm;
+            return;
+        }
+        QStringList columns;
+        for (const auto& field : fields)
+            columns << m_db.quotedField(info.name, field);
         m_db.forEachRow(
             QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), m_db.quotedTable(info.name)),
             {}, [&](const ResultRow& query) {
@@ -226,7 +243,8 @@ QString shown(const QVariant& value)
 {
     if (value.isNull())
         return QStringLiteral("NULL");
-    if (value.metaType().id() == QMetaType::LongLong)
+    const int type = value.metaType().id();
+    if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double)
         return value.toString();
     return u'"' + value.toString() + u'"';
 }

@@ -10,9 +10,10 @@ class Database;
 
 // Looks through an alias's tables for what would trouble the window: dates that are no dates by the one rule or
 // not in the form the table keeps, kinds without a usable frequency, daily rows given twice, and rows naming
-// members, equipment, kinds or responsibilities that do not exist; on a server, also roles other than its owner that
-// may create objects in the tables' schema. Values an engine cannot hold (dates and whole numbers in their own
-// column types on a server) are simply never found.
+// members, equipment, kinds or responsibilities that do not exist; the planning rules (PlanningCheck) from today on;
+// on a server, also roles other than its owner that may create objects in the tables' schema. Values an engine cannot
+// hold (dates and whole numbers in their own column types on a server) are simply never found. The planning rules'
+// tables may be missing (a database made before them): they then hold nothing to find.
 namespace DatabaseCheck {
 
 // The fields of one row found, and for grouped rows ("rows") how many there are.

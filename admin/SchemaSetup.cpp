@@ -61,4 +61,27 @@ Outcome initialize(const AliasConfig& config, const QString& plannerRole)
     return {SchemaCatalog::namesOf(config.alias), db.location(), closedSchema};
 }
 
+Outcome upgrade(const AliasConfig& config, const QString& plannerRole)
+{
+    Q_ASSERT(config.alias == QLatin1String(SchemaCatalog::kStandard1));
+    // Opening the embedded default would make its file and tables: an upgrade is for a database that exists.
+    if (config.driver == Driver::Sqlite && !QFileInfo::exists(config.path)) {
+        throw DataError(QStringLiteral("Database \"%1\" (%2) does not exist; init creates it, with every table")
+                            .arg(config.alias, config.path));
+    }
+    Database db(config, Database::SetUp::Later);
+    Transaction transaction(db, Database::Access::Write, Transaction::Unfinished::RollBack);
+    QStringList missing;
+    for (const auto& table : SchemaCatalog::namesOf(config.alias)) {
+        if (!db.hasTable(table))
+            missing << table;
+    }
+    db.createTables();
+    const QString closedSchema = db.closeSchemaToEveryRole();
+    if (!plannerRole.isEmpty())
+        grantPlanner(db, plannerRole);
+    transaction.commit();
+    return {missing, db.location(), closedSchema};
+}
+
 } // namespace SchemaSetup

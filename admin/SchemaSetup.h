@@ -14,7 +14,7 @@ inline constexpr auto kPlannerWritableTable = "Check_Daily";
 
 struct Outcome
 {
-    QStringList tables;   // created
+    QStringList tables;   // created (by upgrade(): added)
     QString location;     // where: the file, or the server, database and role
     QString closedSchema; // the schema in which every role could create objects, and only its owner may now
 };
@@ -26,5 +26,12 @@ struct Outcome
 // eight tables already, the planner role does not exist or is asked for on SQLite, the schema is open to every role
 // and this role may not close it, the file or server cannot be reached, or a statement fails.
 Outcome initialize(const AliasConfig& config, const QString& plannerRole = {});
+
+// Adds to an existing shared database the catalogue's tables it lacks (those later versions added, such as the
+// planning rules' tables), with their indexes, in one transaction; the tables it holds stay as they are. The rest is
+// as initialize(): the schema closed to every role, the planner role, when given, granted its privileges on every
+// shared table. Nothing missing is no failure. Throws DataError, having changed nothing: the database does not
+// exist or cannot be reached, the role does not exist or is asked for on SQLite, or a statement fails.
+Outcome upgrade(const AliasConfig& config, const QString& plannerRole = {});
 
 } // namespace SchemaSetup

@@ -212,6 +212,16 @@ std::optional<QDate> rocDay(const QString& text)
     return readDay(trimmed, kRocForm);
 }
 
+std::optional<QDate> compactDay(const QString& text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    qsizetype position = 0;
+    int digits = 0;
+    if (readDigits(trimmed, position, 8, digits) != 8 || position != trimmed.size())
+        return std::nullopt;
+    return validDate(digits / 10000, digits / 100 % 100, digits % 100);
+}
+
 namespace {
 
 StoredDate readSqliteValue(sqlite3_value* value)

@@ -55,6 +55,10 @@ std::optional<QDate> storedDay(const QVariant& value);
 // ("1140110"), optionally followed by a time of day as readStored() allows it, naming a real calendar day.
 std::optional<QDate> rocDay(const QString& text);
 
+// A date as the government's office calendar writes it: trimmed, eight digits, year, month and day ("20250101"),
+// naming a real calendar day.
+std::optional<QDate> compactDay(const QString& text);
+
 // The same rule inside SQLite's statements, registered on a connection as a function: the day of a stored value as
 // zero-padded ISO text (yyyy-mm-dd), null when it holds no date. Statements that compare calendar days on SQLite use
 // it, so that the engine and the program never disagree on what a date is.

@@ -32,6 +32,8 @@ struct Field
     bool required = false; // never null
     // Added to a table after the table was first made: a local table that lacks it gains it.
     bool addedLater = false;
+    // The master table whose first field must hold each value; an import refuses any other.
+    QString references = {};
 };
 
 struct Index
@@ -63,6 +65,9 @@ struct TableInfo
     QString editKey = {};
     // Indexes that earlier versions made and that only slow the table down.
     QStringList droppedIndexes = {};
+    // A shared database made before the table existed, or by other tools, may lack it: nothing in it is then in
+    // force, and everything else works as before.
+    bool optional = false;
 
     QStringList fieldNames() const;
     const Field* field(const QString& fieldName) const;

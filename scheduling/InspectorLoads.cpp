@@ -29,3 +29,12 @@ bool InspectorLoads::fits(const QString& member, QDate day, MilliHours hours) co
     const MilliHours booked = bookedOn(member, day);
     return booked == 0 || booked + hours <= *capacity;
 }
+
+void InspectorLoads::forEachBooked(
+    const std::function<void(const QString& member, QDate day, MilliHours booked)>& visit) const
+{
+    for (auto member = m_booked.cbegin(); member != m_booked.cend(); ++member) {
+        for (auto day = member->cbegin(); day != member->cend(); ++day)
+            visit(member.key(), QDate::fromJulianDay(day.key()), day.value());
+    }
+}

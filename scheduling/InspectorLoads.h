@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 // Hours in thousandths of an hour, so that sums of hours compare exactly: 7.5 + 0.5 is 8, not 7.9999.
@@ -33,6 +34,9 @@ public:
     // within the capacity. A day with nothing booked takes any one inspection, however long, unless the inspector
     // has no hours at all.
     bool fits(const QString& member, QDate day, MilliHours hours) const;
+
+    // Every day with hours booked, member by member, in no particular order: for a report over all of them.
+    void forEachBooked(const std::function<void(const QString& member, QDate day, MilliHours booked)>& visit) const;
 
 private:
     QHash<QString, MilliHours> m_capacity;

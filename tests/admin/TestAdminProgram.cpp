@@ -1,7 +1,14 @@
 #include "AdminHelpers.h"
 #include "Clock.h"
 #include "CsvImport.h"
+#include "DataModule.h"
+#include "DateText.h"
 #include "DemoSet.h"
+#include "FixtureRows.h"
+#include "OverdueWork.h"
+#include "PlanningSetup.h"
+#include "PreScheduler.h"
+#include "ReasonTrail.h"
 #include "SchemaCatalog.h"
 #include "TestDatabases.h"
 #include "TestRegistry.h"
@@ -11,6 +18,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -156,8 +164,9 @@ private slots:
 
         for (const auto& table : SchemaCatalog::namesOf(SchemaCatalog::kStandard1)) {
             run = runProgram(config + QStringList{"import", "standard1", table, demoFile(table)});
-            // The daily schedule says how many rows it held already.
-            const QString said = table == "Check_Daily" ? "added, 0 already present" : "imported";
+            // The daily schedule and the calendar say how many rows they held already.
+            const QString said =
+                CsvImport::takesEachRowOnce(*SchemaCatalog::find(table)) ? "added, 0 already present" : "imported";
             QVERIFY2(run.exitCode == 0 && run.out.contains(said), qPrintable(table + ": " + run.out + run.err));
         }
         run = runProgram(config + QStringList{"check", "standard1"});
@@ -336,13 +345,13 @@ private slots:
     }
 
     // The demo set, as ./scripts/run and the window's first start make it: the demo's tables with their dates moved
-    // from the day the files were written for (2025-01-15) to today, made once and then kept as it is; the program
-    // prints its configuration file.
+    // on by the whole weeks from the day the files were written for (2025-02-22) to today, made once and then kept
+    // as it is; the program prints its configuration file.
     void theDemoIsMadeOnceWithItsDatesMovedToToday()
     {
         SKIP_ON_POSTGRESQL("the demo is two SQLite files");
         TestDatabases db;
-        Clock::setToday(QDate(2025, 1, 25));
+        Clock::setToday(QDate(2025, 3, 11)); // 17 days on: two whole weeks
         const auto realToday = qScopeGuard([] { Clock::setToday(std::nullopt); });
         const QString folder = db.folder() + "/demo";
         const QString configuration = DemoSet::create(folder);
@@ -355,9 +364,9 @@ private slots:
             QCOMPARE(shared.select("SELECT count(*) FROM Check_Member", {}).rows.first().first().toInt(), lines - 1);
             const auto daily = shared.select("SELECT Daily_MEMBER, Daily_DATE FROM Check_Daily ORDER BY rowid", {});
             QCOMPARE(daily.rows.first().at(0).toString(), QString("張志明"));
-            QCOMPARE(daily.rows.first().at(1).toString(), QString("2025/01/20")); // 2025/01/10 in the file
+            QCOMPARE(daily.rows.first().at(1).toString(), QString("2025/02/28")); // 2025/02/14 in the file
             const auto first = shared.select("SELECT min(Results_DATE) FROM Check_Results", {});
-            QCOMPARE(first.rows.first().first().toString(), QString("2024-10-26")); // 2024-10-16 in the file
+            QCOMPARE(first.rows.first().first().toString(), QString("2024-12-04")); // 2024-11-20 in the file
         }
         QVERIFY(QFile::remove(folder + "/Local_DB.db"));
         QCOMPARE(DemoSet::create(folder), configuration);
@@ -370,6 +379,65 @@ private slots:
         QVERIFY(QFile::exists(another + "/standard1.db"));
         QVERIFY(QFile::exists(another + "/Local_DB.db"));
         QCOMPARE(QDir(db.folder()).entryList({"inspection-planner-demo.*"}, QDir::AllEntries), QStringList());
+    }
+
+    // Whatever weekday the demo is made on, its first week shows what the planning rules do: rows placed on the
+    // range start because they are overdue, a named holiday and rows moved off days off, and rows moved off an
+    // inspector's full day; and the overdue list is not empty.
+    void theDemosFirstWeekShowsThePlanningRules_data()
+    {
+        QTest::addColumn<QDate>("today");
+        for (int day = 0; day < 7; ++day) {
+            const QDate today = QDate(2026, 12, 14).addDays(day);
+            QTest::newRow(qPrintable(QLocale::c().dayName(today.dayOfWeek()))) << today;
+        }
+    }
+    void theDemosFirstWeekShowsThePlanningRules()
+    {
+        QFETCH(QDate, today);
+        SKIP_ON_POSTGRESQL("the demo is two SQLite files");
+        TestDatabases db;
+        Clock::setToday(today);
+        const auto realToday = qScopeGuard([] { Clock::setToday(std::nullopt); });
+        const DatabaseAliases aliases = AliasResolver::fromFile(DemoSet::create(db.folder() + "/demo"));
+        const QDate lastOfWeek = today.addDays(6);
+        const auto inFirstWeek = [&](QDate day) {
+            return day >= today && day <= lastOfWeek;
+        };
+        {
+            DataModule planner(aliases);
+            preSchedule(planner, {}, DateText::format(today), DateText::format(today.addDays(30)));
+            QVERIFY(!OverdueWork::read(planner, {}, today).responsibilities.isEmpty());
+        }
+        QStringList holidays;
+        {
+            Database shared(aliases.standard1);
+            const WorkingCalendar calendar = PlanningSetup::read(shared).calendar;
+            for (QDate day = today; day <= lastOfWeek; day = day.addDays(1)) {
+                if (!calendar.isWorking(day) && !calendar.nameOf(day).isEmpty())
+                    holidays << calendar.nameOf(day);
+            }
+        }
+        QVERIFY2(!holidays.isEmpty(), "the calendar names no holiday in the first week");
+        int overdue = 0;
+        int offDaysOff = 0;
+        int offFullDays = 0;
+        FixtureRows rows(aliases);
+        for (const QString& row : rows.inScheduleWithReasons()) {
+            const std::optional<ReasonTrail> trail = ReasonTrail::decode(row.section('|', 4));
+            QVERIFY2(trail, qPrintable(row));
+            if (trail->daysOverdue().value_or(0) > 0)
+                ++overdue;
+            for (const ReasonTrail::Move& move : trail->moves) {
+                if (move.cause == ReasonTrail::Cause::NonWorkingDay && inFirstWeek(move.from))
+                    ++offDaysOff;
+                if (move.cause == ReasonTrail::Cause::Capacity && inFirstWeek(move.from))
+                    ++offFullDays;
+            }
+        }
+        QVERIFY2(overdue > 0, "no row is overdue");
+        QVERIFY2(offDaysOff > 0, "no row moves off a day off in the first week");
+        QVERIFY2(offFullDays > 0, "no row moves off a full day in the first week");
     }
 };
 

@@ -59,6 +59,43 @@ private slots:
         const auto check = CommandLine::parse({"check", "standard1", "--json"});
         QCOMPARE(check.command, Command::Check);
         QVERIFY(check.json);
+
+        const auto upgrade = CommandLine::parse({"init", "standard1", "--upgrade"});
+        QCOMPARE(upgrade.command, Command::Init);
+        QVERIFY(upgrade.upgrade);
+        QVERIFY(!init.upgrade);
+    }
+
+    // A setting is stored as pre-scheduling reads it; set with the alias alone lists them.
+    void readsASetting_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("list") << QStringList{"set", "standard1"} << ""
+                              << "";
+        QTest::newRow("levelling on") << QStringList{"set", "standard1", "levelling", "on"} << "levelling"
+                                      << "on";
+        QTest::newRow("letter case and blanks") << QStringList{"set", "standard1", "Levelling", " OFF "} << "levelling"
+                                                << "off";
+        QTest::newRow("holidays earlier") << QStringList{"set", "standard1", "holidays", "earlier"} << "holidays"
+                                          << "earlier";
+        QTest::newRow("days off in weekday order")
+            << QStringList{"set", "standard1", "days-off", "Sun, sat"} << "days-off"
+            << "sat,sun";
+        QTest::newRow("no day off") << QStringList{"set", "standard1", "days-off", "none"} << "days-off"
+                                    << "";
+    }
+    void readsASetting()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        const auto invocation = CommandLine::parse(arguments);
+        QCOMPARE(invocation.command, Command::Set);
+        QCOMPARE(invocation.alias, QString("standard1"));
+        QCOMPARE(invocation.setting, setting);
+        QCOMPARE(invocation.settingValue, value);
     }
 
     void helpAndVersion_data()
@@ -84,7 +121,7 @@ private slots:
 
     void eachCommandHasItsHelp()
     {
-        for (const char* command : {"init", "import", "export", "check"}) {
+        for (const char* command : {"init", "import", "export", "check", "set"}) {
             const QString help = CommandLine::helpText(command);
             QVERIFY2(help.startsWith(QString("Usage: inspection-planner-admin [--config FILE] %1 ").arg(command)),
                      qPrintable(help));
@@ -134,6 +171,23 @@ private slots:
         QTest::newRow("empty role") << QStringList{"init", "standard1", "--grant-planner="} << "needs a role name";
         QTest::newRow("empty configuration") << QStringList{"--config=", "check", "standard1"} << "needs a file name";
         QTest::newRow("help for no such command") << QStringList{"frob", "--help"} << "unknown command \"frob\"";
+        QTest::newRow("upgrade of the local database")
+            << QStringList{"init", "Local_DB", "--upgrade"} << "--upgrade is for standard1";
+        QTest::newRow("setting of the local database")
+            << QStringList{"set", "Local_DB", "levelling", "on"} << "the settings are standard1's";
+        QTest::newRow("setting without a value")
+            << QStringList{"set", "standard1", "levelling"} << "set takes ALIAS NAME VALUE, or ALIAS alone";
+        QTest::newRow("unknown setting") << QStringList{"set", "standard1", "speed", "fast"}
+                                         << "there is no setting \"speed\" (the settings: levelling on|off, holidays "
+                                            "later|earlier, days-off DAYS (mon,...,sun or none))";
+        QTest::newRow("levelling neither on nor off")
+            << QStringList{"set", "standard1", "levelling", "yes"} << "levelling takes on or off, not \"yes\"";
+        QTest::newRow("holidays neither later nor earlier")
+            << QStringList{"set", "standard1", "holidays", "skip"} << "holidays takes later or earlier, not \"skip\"";
+        QTest::newRow("days off no weekdays")
+            << QStringList{"set", "standard1", "days-off", "sat,holiday"}
+            << "days-off takes weekdays (mon, tue, wed, thu, fri, sat, sun, separated by commas) or none, not "
+               "\"sat,holiday\"";
     }
     void refusesWhatCannotBeCarriedOut()
     {

@@ -1,4 +1,5 @@
 #include "AdminHelpers.h"
+#include "Clock.h"
 #include "DatabaseCheck.h"
 #include "ErrorMessage.h"
 #include "TestDatabases.h"
@@ -7,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -38,6 +40,25 @@ const DatabaseCheck::Finding* findingOf(const DatabaseCheck::Report& report, con
     return nullptr;
 }
 
+// The checks of a shared database on SQLite; a server adds the schema's.
+constexpr int kChecks = 19;
+
+// Planning from Monday 2026/12/14: inspector m has 8 hours a day, an inspection of kind W takes 3. The calendar
+// lists Christmas Day off and Saturday 2026/12/26 as a make-up working day; other Saturdays and Sundays are off.
+const QDate kToday(2026, 12, 14);
+void addPlanningRules(TestDatabases& db)
+{
+    addSoundData(db);
+    for (const char* equipment : {"E2", "E3", "E4"})
+        db.rows().addResponsibility("m", equipment, "W", 7);
+    db.rows().addResponsibility("x", "E", "W", 7);
+    db.rows().addResponsibility("m", "E", "M", 30);
+    db.rows().addCalendarDay("2026/12/25", false, "行憲紀念日");
+    db.rows().addCalendarDay("2026/12/26", true, "補行上班");
+    db.rows().setCapacity("m", 8);
+    db.rows().setKindHours("W", 3);
+}
+
 enum class Engines
 {
     Both,
@@ -57,7 +78,7 @@ private slots:
         const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
         QCOMPARE(foundBy(report), QStringList());
         QVERIFY(report.clean());
-        QCOMPARE(report.findings.size(), onPostgresql() ? 15 : 14);
+        QCOMPARE(report.findings.size(), onPostgresql() ? kChecks + 1 : kChecks);
     }
 
     // On a server, a role's own table or function in the tables' schema could stand in for theirs.
@@ -142,6 +163,136 @@ private slots:
         QCOMPARE(report.clean(), found.isEmpty());
     }
 
+    // From today on: working days on which an inspector's planned hours (results recorded that day, daily rows not
+    // yet done at each inspection's planned hours) exceed their hours per day, and daily rows not yet done on days
+    // off; and what would stop pre-scheduling or names what does not exist.
+    void findsWhatWouldTroubleThePlanningRules_data()
+    {
+        QTest::addColumn<QStringList>("statements"); // run on the shared database after the rules
+        QTest::addColumn<QStringList>("found");
+
+        const QString daily = "INSERT INTO Check_Daily (Daily_MEMBER, Daily_EQMT, Daily_ITEM, Daily_DATE) VALUES "
+                              "('%1', '%2', '%3', '%4')";
+        const QString result = "INSERT INTO Check_Results (Results_MEMBER, Results_EQMT, Results_ITEM, Results_DATE, "
+                               "Results_Workh) VALUES ('%1', '%2', 'W', '%3', %4)";
+        const QString exceeded = "Check_Capacity.exceeded=1";
+        const QString onDayOff = "Check_Daily.on_days_off=1";
+        QTest::newRow("hours reached exactly")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/15"), result.arg("m", "E2", "2026-12-15", "5")}
+            << QStringList{};
+        QTest::newRow("hours exceeded by half an hour")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/15"), result.arg("m", "E2", "2026-12-15", "5.5")}
+            << QStringList{exceeded};
+        QTest::newRow("three inspections of three hours")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/16"), daily.arg("m", "E2", "W", "2026/12/16"),
+                           daily.arg("m", "E3", "W", "2026/12/16")}
+            << QStringList{exceeded};
+        // Without hours set for the kind: the median of the inspection's recorded hours, else one hour.
+        QTest::newRow("a kind's hours by the median of its results")
+            << QStringList{result.arg("m", "E", "2011-01-01", "6").replace("'W'", "'M'"),
+                           result.arg("m", "E", "2011-02-01", "7").replace("'W'", "'M'"),
+                           daily.arg("m", "E", "M", "2026/12/17"), daily.arg("m", "E2", "W", "2026/12/17")}
+            << QStringList{exceeded};
+        QTest::newRow("a kind without hours or results takes one hour")
+            << QStringList{daily.arg("m", "E", "M", "2026/12/17"), result.arg("m", "E2", "2026-12-17", "7")}
+            << QStringList{};
+        QTest::newRow("a done row counts by its result alone")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/15"), result.arg("m", "E", "2026-12-15", "8")}
+            << QStringList{};
+        QTest::newRow("the past is history")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/11"), result.arg("m", "E2", "2026-12-11", "9"),
+                           daily.arg("m", "E", "W", "2026/12/13")}
+            << QStringList{};
+        QTest::newRow("an inspector without hours has no limit")
+            << QStringList{daily.arg("x", "E", "W", "2026/12/15"), result.arg("x", "E", "2026-12-15", "20")}
+            << QStringList{};
+        QTest::newRow("a Saturday is reported by its rows, not as a full day")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/19"), result.arg("m", "E2", "2026-12-19", "9")}
+            << QStringList{onDayOff};
+        QTest::newRow("a holiday of the calendar")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/25")} << QStringList{onDayOff};
+        QTest::newRow("a make-up working Saturday works")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/26"), result.arg("m", "E2", "2026-12-26", "6")}
+            << QStringList{exceeded};
+        QTest::newRow("a done row on a day off is history")
+            << QStringList{daily.arg("m", "E", "W", "2026/12/19"), result.arg("m", "E", "2026-12-19", "1")}
+            << QStringList{};
+        QTest::newRow("without a calendar every day works")
+            << QStringList{"DELETE FROM Check_Calendar", daily.arg("m", "E", "W", "2026/12/19")} << QStringList{};
+        QTest::newRow("a setting pre-scheduling cannot read")
+            << QStringList{"INSERT INTO Check_Settings (Setting_NAME, Setting_VALUE) VALUES ('levelling', 'yes')",
+                           daily.arg("m", "E", "W", "2026/12/25")}
+            << QStringList{"planning_rules.unreadable=1"};
+        QTest::newRow("hours of a member that does not exist")
+            << QStringList{"INSERT INTO Check_Capacity (Member_ID, Hours_Per_Day) VALUES ('ghost', 8)"}
+            << QStringList{"Check_Capacity.unknown_member=1"};
+        QTest::newRow("hours of a kind that does not exist")
+            << QStringList{"INSERT INTO Check_KindHours (Kind_ID, Hours) VALUES ('Q', 8)"}
+            << QStringList{"Check_KindHours.unknown_kind=1"};
+    }
+    void findsWhatWouldTroubleThePlanningRules()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, found);
+        Clock::setToday(kToday);
+        const auto realToday = qScopeGuard([] { Clock::setToday(std::nullopt); });
+        TestDatabases db;
+        addPlanningRules(db);
+        for (const auto& sql : statements)
+            db.shared().execute(sql);
+        const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
+        QCOMPARE(foundBy(report), found);
+    }
+
+    // Each finding names the inspector, the day and the hours, or the row and why its day is off.
+    void thePlanningFindingsSayWhatAndWhen()
+    {
+        Clock::setToday(kToday);
+        const auto realToday = qScopeGuard([] { Clock::setToday(std::nullopt); });
+        TestDatabases db;
+        addPlanningRules(db);
+        for (const char* equipment : {"E", "E2", "E3"})
+            db.rows().addDaily("m", equipment, "W", "2026/12/18");
+        db.rows().addResult("m", "E4", "W", db.shared().storedDate(QDate(2026, 12, 18)), 0.5);
+        db.rows().addDaily("m", "E2", "W", "2026/12/25");
+        db.rows().addDaily("m", "E", "W", "2026/12/20");
+        const DatabaseCheck::Report report = DatabaseCheck::run(db.shared());
+        QCOMPARE(foundBy(report), (QStringList{"Check_Capacity.exceeded=1", "Check_Daily.on_days_off=2"}));
+        QCOMPARE(findingOf(report, "Check_Capacity.exceeded")->examples,
+                 (QList<DatabaseCheck::Example>{
+                     {{"member", "m"}, {"date", "2026/12/18"}, {"planned_hours", 9.5}, {"capacity", 8.0}}}));
+        QCOMPARE(findingOf(report, "Check_Daily.on_days_off")->examples,
+                 (QList<DatabaseCheck::Example>{{{"Daily_MEMBER", "m"},
+                                                 {"Daily_EQMT", "E"},
+                                                 {"Daily_ITEM", "W"},
+                                                 {"Daily_DATE", "2026/12/20"},
+                                                 {"day_off", "Sunday"}},
+                                                {{"Daily_MEMBER", "m"},
+                                                 {"Daily_EQMT", "E2"},
+                                                 {"Daily_ITEM", "W"},
+                                                 {"Daily_DATE", "2026/12/25"},
+                                                 {"day_off", "行憲紀念日"}}}));
+        const QString text = DatabaseCheck::text(report);
+        QVERIFY2(text.contains("(Check_Capacity.exceeded)\n    member \"m\", date \"2026/12/18\", planned_hours 9.5, "
+                               "capacity 8\n"),
+                 qPrintable(text));
+    }
+
+    // A shared database made before the planning rules' tables, or by other tools, is checked as before: the
+    // tables it lacks hold nothing to find.
+    void aDatabaseWithoutTheRulesTablesIsCheckedAsBefore()
+    {
+        TestDatabases db;
+        addSoundData(db);
+        for (const char* table : {"Check_Calendar", "Check_Capacity", "Check_KindHours", "Check_Settings"})
+            db.shared().execute(QString("DROP TABLE %1").arg(table));
+        db.rows().addDaily("m", "E", "W", "9999/12/31");
+        Database shared(db.configuredAliases().standard1);
+        const DatabaseCheck::Report report = DatabaseCheck::run(shared);
+        QCOMPARE(foundBy(report), QStringList());
+        QCOMPARE(report.findings.size(), onPostgresql() ? kChecks + 1 : kChecks);
+    }
+
     // The first examples are kept, each with the fields of its row.
     void keepsTheFirstExamplesWithTheirRows()
     {
@@ -179,7 +330,7 @@ private slots:
         QVERIFY(!object.value("location").toString().isEmpty());
         QCOMPARE(object.value("clean").toBool(true), false);
         const QJsonArray checks = object.value("checks").toArray();
-        QCOMPARE(checks.size(), onPostgresql() ? 15 : 14);
+        QCOMPARE(checks.size(), onPostgresql() ? kChecks + 1 : kChecks);
         for (const auto& check : checks) {
             const QJsonObject finding = check.toObject();
             QCOMPARE(finding.keys(), (QStringList{"check", "count", "examples", "title"}));

@@ -38,6 +38,26 @@ void refuseMember(Database& shared, const QString& member)
     }
 }
 
+// The office calendar as published, in Big5: a holiday, a working day, a make-up working Saturday given twice.
+const QByteArray kBig5OfficeCalendar =
+    "\xa6\xe8\xa4\xb8\xa4\xe9\xb4\xc1,\xacP\xb4\xc1,\xacO\xa7_\xa9\xf1\xb0\xb2,\xb3\xc6\xb5\xf9\r\n20250101,\xa4T,2,"
+    "\xa4\xa4\xb5\xd8\xa5\xc1\xb0\xea\xb6}\xb0\xea\xac\xf6\xa9\xc0\xa4\xe9\r\n20250102,\xa5|,0,\r\n20250208,\xa4\xbb,0,"
+    "\xb8\xc9\xa6\xe6\xa4W\xafZ\r\n20250208,\xa4\xbb,0,\xb8\xc9\xa6\xe6\xa4W\xafZ\r\n";
+const QString kOfficeHeader = "西元日期,星期,是否放假,備註";
+const QStringList kOfficeCalendar{kOfficeHeader, "20250101,三,2,中華民國開國紀念日", "20250102,四,0,",
+                                  "20250208,六,0,補行上班", "20250208,六,0,補行上班"};
+const QString kCalendarExport = "Calendar_DATE,Calendar_WORKING,Calendar_NAME\n2025/01/01,0,中華民國開國紀念日\n"
+                                "2025/01/02,1,\n2025/02/08,1,補行上班\n";
+
+// Members and kinds that the inspectors' and the kinds' hours may name.
+void addMembersAndKinds(TestDatabases& db)
+{
+    for (const char* member : {"m", "陳建宏"})
+        db.shared().execute("INSERT INTO Check_Member (Member_ID) VALUES (?)", {QString(member)});
+    db.rows().addKind("W", 7);
+    db.rows().addKind("月檢", 30);
+}
+
 QByteArray resultsFile(int rows)
 {
     QStringList lines{"Results_MEMBER,Results_EQMT,Results_ITEM,Results_DATE,Results_Workh"};
@@ -168,6 +188,65 @@ private slots:
             << csvLines({results, "\"two", "lines\",E,K,2011/05/01,1", "m,E,K,2011/13/01,x", good, "m,E,K,,", "m,E"})
             << QStringList{"4|Results_DATE|\"2011/13/01\" is not a date", "4|Results_Workh|\"x\" is not a number",
                            "7||2 fields, but the first row names 5"};
+
+        // The office's calendar file: problems name its own columns.
+        const QString holiday = "20250101,三,2,中華民國開國紀念日";
+        QTest::newRow("office: a day twice, saying otherwise")
+            << "Check_Calendar" << csvLines({kOfficeHeader, holiday, "20250102,四,0,", "20250101,三,0,"})
+            << QStringList{"4|西元日期|\"20250101\" is on line 2 already, saying otherwise"};
+        QTest::newRow("office: a day twice under another name")
+            << "Check_Calendar" << csvLines({kOfficeHeader, holiday, "20250101,三,2,元旦"})
+            << QStringList{"3|西元日期|\"20250101\" is on line 2 already, saying otherwise"};
+        QTest::newRow("office: 是否放假 neither 0 nor 2")
+            << "Check_Calendar" << csvLines({kOfficeHeader, holiday, "20250102,四,1,", "20250103,五,,"})
+            << QStringList{"3|是否放假|\"1\" is neither 0 (a working day) nor 2 (a day off)",
+                           "4|是否放假|\"\" is neither 0 (a working day) nor 2 (a day off)"};
+        QTest::newRow("office: no yyyymmdd date")
+            << "Check_Calendar"
+            << csvLines({kOfficeHeader, holiday, "2025/01/02,四,0,", "20250230,日,2,", "1140103,五,0,"})
+            << QStringList{"3|西元日期|\"2025/01/02\" is not a date written yyyymmdd (20250101)",
+                           "4|西元日期|\"20250230\" is not a date written yyyymmdd (20250101)",
+                           "5|西元日期|\"1140103\" is not a date written yyyymmdd (20250101)"};
+        QTest::newRow("office: a column it does not have")
+            << "Check_Calendar" << csvLines({kOfficeHeader + ",假別", holiday + ",國定"})
+            << QStringList{
+                   "1|假別|the office calendar has no such column (its columns: 西元日期, 星期, 是否放假, 備註)"};
+        QTest::newRow("office: 是否放假 missing")
+            << "Check_Calendar" << csvLines({"西元日期,星期,備註", "20250101,三,"})
+            << QStringList{"1|是否放假|the first row does not name it"};
+        // The calendar's own fields, as its export writes them.
+        const QString calendar = "Calendar_DATE,Calendar_WORKING,Calendar_NAME";
+        QTest::newRow("calendar: working neither 1 nor 0")
+            << "Check_Calendar" << csvLines({calendar, "2025/01/01,0,元旦", "2025/01/02,2,"})
+            << QStringList{"3|Calendar_WORKING|\"2\" is neither 1 (yes) nor 0 (no)"};
+        QTest::newRow("calendar: a day and an answer needed")
+            << "Check_Calendar" << csvLines({calendar, ",1,", "2025/01/02,,"})
+            << QStringList{"2|Calendar_DATE|needs a value", "3|Calendar_WORKING|needs a value"};
+        QTest::newRow("calendar: a day twice, saying otherwise")
+            << "Check_Calendar" << csvLines({calendar, "2025/01/01,0,", "2025-01-01,1,"})
+            << QStringList{"3|Calendar_DATE|\"2025-01-01\" is on line 2 already, saying otherwise"};
+        // Each inspector's hours and each kind's hours: numbers not below 0, of members and kinds that exist.
+        const QString capacity = "Member_ID,Hours_Per_Day";
+        QTest::newRow("capacity negative") << "Check_Capacity" << csvLines({capacity, "m,8", "陳建宏,-0.5"})
+                                           << QStringList{"3|Hours_Per_Day|\"-0.5\" is a negative number of hours"};
+        QTest::newRow("capacity not a number")
+            << "Check_Capacity" << csvLines({capacity, "m,eight", "陳建宏,\"7,5\""})
+            << QStringList{"2|Hours_Per_Day|\"eight\" is not a number", "3|Hours_Per_Day|\"7,5\" is not a number"};
+        QTest::newRow("capacity empty") << "Check_Capacity" << csvLines({capacity, "m,"})
+                                        << QStringList{"2|Hours_Per_Day|needs a value"};
+        QTest::newRow("capacity of an unknown member")
+            << "Check_Capacity" << csvLines({capacity, "m,8", "ghost,8", "M,8"})
+            << QStringList{"3|Member_ID|\"ghost\" is not in Check_Member", "4|Member_ID|\"M\" is not in Check_Member"};
+        QTest::newRow("capacity of a member twice") << "Check_Capacity" << csvLines({capacity, "m,8", "m,8"})
+                                                    << QStringList{"3|Member_ID|\"m\" is on line 2 already"};
+        QTest::newRow("kind hours of an unknown kind")
+            << "Check_KindHours" << csvLines({"Kind_ID,Hours", "W,1.5", "季檢,2"})
+            << QStringList{"3|Kind_ID|\"季檢\" is not in Check_Kind"};
+        QTest::newRow("kind hours negative") << "Check_KindHours" << csvLines({"Kind_ID,Hours", "W,-1"})
+                                             << QStringList{"2|Hours|\"-1\" is a negative number of hours"};
+        QTest::newRow("hours beyond a year's")
+            << "Check_KindHours" << csvLines({"Kind_ID,Hours", "W,8784", "月檢,1e300"})
+            << QStringList{"3|Hours|\"1e300\" is more hours than a year holds (8784)"};
     }
     void badRowsAreNamedAndNothingIsImported()
     {
@@ -175,7 +254,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QStringList, problems);
         TestDatabases db;
-        db.rows().addKind("W", 7);
+        addMembersAndKinds(db);
         Database& database = databaseOf(db, table);
         const int before = rowCount(db, table);
         const CsvImport::Report report = importBytes(database, table, file);
@@ -239,6 +318,85 @@ private slots:
         QCOMPARE(exportText(db.shared(), "Check_Member"), exported);
     }
 
+    // The government's office calendar imports as it is published, in UTF-8 with or without a byte-order mark or in
+    // Big5: 是否放假 0 is a working day and 2 a day off, 星期 is left out, a day given twice alike is taken once.
+    // Its export, in the table's own fields, imports again.
+    void readsTheOfficeCalendarAsPublished_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Csv::Encoding>("encoding");
+        QTest::newRow("UTF-8") << csvLines(kOfficeCalendar) << Csv::Encoding::Utf8;
+        QTest::newRow("UTF-8 with a byte-order mark, CR LF")
+            << "\xEF\xBB\xBF" + (kOfficeCalendar.join("\r\n") + "\r\n").toUtf8() << Csv::Encoding::Utf8;
+        QTest::newRow("Big5") << kBig5OfficeCalendar << Csv::Encoding::Big5;
+    }
+    void readsTheOfficeCalendarAsPublished()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Csv::Encoding, encoding);
+        TestDatabases db;
+        CsvImport::Report report = importBytes(db.shared(), "Check_Calendar", file, {encoding});
+        QCOMPARE(problemsOf(report), QStringList());
+        QVERIFY(report.written);
+        QCOMPARE(report.added, 3);
+        QCOMPARE(report.alreadyPresent, 1);
+        QVERIFY2(report.notes.size() == 1 && report.notes.first().startsWith("read as the office calendar"),
+                 qPrintable(report.notes.join('\n')));
+        const QString exported = exportText(db.shared(), "Check_Calendar");
+        QCOMPARE(exported, kCalendarExport);
+
+        // The same file again adds nothing; its export, into an empty table, gives the same table.
+        report = importBytes(db.shared(), "Check_Calendar", file, {encoding});
+        QCOMPARE(problemsOf(report), QStringList());
+        QCOMPARE(report.added, 0);
+        QCOMPARE(report.alreadyPresent, 4);
+        db.shared().execute("DELETE FROM Check_Calendar");
+        report = importBytes(db.shared(), "Check_Calendar", exported.toUtf8());
+        QCOMPARE(problemsOf(report), QStringList());
+        QCOMPARE(report.added, 3);
+        QCOMPARE(exportText(db.shared(), "Check_Calendar"), kCalendarExport);
+    }
+
+    // A day the calendar holds already is taken once when the file says the same of it, and refused when it says
+    // otherwise: nothing of that file is imported.
+    void aCalendarDayInTheTableIsTakenOnceOrRefused()
+    {
+        TestDatabases db;
+        QVERIFY(importBytes(db.shared(), "Check_Calendar", csvLines(kOfficeCalendar)).written);
+        const CsvImport::Report report =
+            importBytes(db.shared(), "Check_Calendar", csvLines({kOfficeHeader, "20250103,五,0,", "20250208,六,2,"}));
+        QCOMPARE(problemsOf(report), QStringList{"3|西元日期|\"20250208\" is in the table already, saying otherwise"});
+        QCOMPARE(exportText(db.shared(), "Check_Calendar"), kCalendarExport);
+    }
+
+    // The rules' other tables export in their own fields and import again as they are.
+    void theRulesTablesImportTheirExport_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("exported");
+        QTest::newRow("capacities") << "Check_Capacity" << csvLines({"hours_per_day,member_id", "7.5,陳建宏", " 0 ,m"})
+                                    << "Member_ID,Hours_Per_Day\nm,0\n陳建宏,7.5\n";
+        QTest::newRow("kind hours") << "Check_KindHours" << csvLines({"Kind_ID,Hours", "月檢,2.25", "W,1"})
+                                    << "Kind_ID,Hours\nW,1\n月檢,2.25\n";
+        QTest::newRow("settings") << "Check_Settings"
+                                  << csvLines({"Setting_NAME,Setting_VALUE", "levelling,on", "holidays,earlier"})
+                                  << "Setting_NAME,Setting_VALUE\nholidays,earlier\nlevelling,on\n";
+    }
+    void theRulesTablesImportTheirExport()
+    {
+        QFETCH(QString, table);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, exported);
+        TestDatabases db;
+        addMembersAndKinds(db);
+        QCOMPARE(problemsOf(importBytes(db.shared(), table, file)), QStringList());
+        QCOMPARE(exportText(db.shared(), table), exported);
+        db.shared().execute("DELETE FROM " + table);
+        QCOMPARE(problemsOf(importBytes(db.shared(), table, exported.toUtf8())), QStringList());
+        QCOMPARE(exportText(db.shared(), table), exported);
+    }
+
     // Read as UTF-8, a file that reads as Big5 is refused line by line with the option that reads it.
     void big5ReadAsUtf8IsRefusedNamingTheLineAndTheEncoding()
     {
@@ -248,6 +406,12 @@ private slots:
                                                   "4||line 4 is not valid UTF-8"}));
         QCOMPARE(report.notes, QStringList{"the file is not UTF-8 but reads as Big5: import it with --encoding big5"});
         QCOMPARE(rowCount(db, "Check_Member"), 0);
+        // The office calendar in Big5 is refused from its first row on, with the same word.
+        const CsvImport::Report calendar = importBytes(db.shared(), "Check_Calendar", kBig5OfficeCalendar);
+        QCOMPARE(problemsOf(calendar), QStringList{"1||line 1 is not valid UTF-8"});
+        QCOMPARE(calendar.notes,
+                 QStringList{"the file is not UTF-8 but reads as Big5: import it with --encoding big5"});
+        QCOMPARE(rowCount(db, "Check_Calendar"), 0);
         // Bytes that are no Big5 either suggest nothing.
         QCOMPARE(importBytes(db.shared(), "Check_Member", "Member_ID\n\xff\xff\n").notes, QStringList());
     }

@@ -2,6 +2,7 @@
 #include "DailyFilter.h"
 #include "ErrorMessage.h"
 #include "ModelRows.h"
+#include "PlanningSetup.h"
 #include "PreScheduler.h"
 #include "RecordedResults.h"
 #include "ScheduleSaving.h"
@@ -15,6 +16,8 @@
 
 namespace {
 const QStringList kShared = SchemaCatalog::namesOf(SchemaCatalog::kStandard1);
+// The tables of the planning rules, which databases made before them lack.
+const QStringList kRulesTables{"Check_Calendar", "Check_Capacity", "Check_KindHours", "Check_Settings"};
 
 QByteArray contentOf(const QString& path)
 {
@@ -228,6 +231,147 @@ private slots:
                      message.contains("nothing was changed"),
                  qPrintable(message));
         QCOMPARE(tablesIn(db.aliases().standard1), QStringList());
+    }
+
+    // An upgrade adds the tables a database lacks, whoever made it, and leaves the others and their rows alone.
+    void upgradeAddsOnlyTheTablesADatabaseLacks_data()
+    {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("otherTool");
+        QTest::newRow("made before the planning rules") << kRulesTables << "";
+        QTest::newRow("lacking one") << QStringList{"Check_Settings"} << "";
+        QTest::newRow("holding every table") << QStringList{} << "";
+        QTest::newRow("made by another tool, with a table of its own")
+            << kRulesTables << "CREATE TABLE Check_Audit (At TEXT)";
+    }
+    void upgradeAddsOnlyTheTablesADatabaseLacks()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, otherTool);
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        SchemaSetup::initialize(shared);
+        {
+            Database before(shared);
+            before.execute("INSERT INTO Check_Member (Member_ID) VALUES ('m')");
+            before.execute("INSERT INTO Check_Settings (Setting_NAME, Setting_VALUE) VALUES ('levelling', 'on')");
+            for (const auto& table : dropped)
+                before.execute("DROP TABLE " + table);
+            if (!otherTool.isEmpty())
+                before.execute(otherTool);
+        }
+        QCOMPARE(SchemaSetup::upgrade(shared).tables, dropped);
+        Database after(shared);
+        QCOMPARE(tablesIn(after), kShared);
+        QCOMPARE(after.select("SELECT Member_ID FROM Check_Member", {}).rows, (QList<QVariantList>{{"m"}}));
+        QCOMPARE(after.select("SELECT COUNT(*) FROM Check_Settings", {}).rows.at(0).at(0).toInt(),
+                 dropped.contains("Check_Settings") ? 0 : 1);
+        if (!otherTool.isEmpty())
+            QVERIFY(after.hasTable("Check_Audit"));
+        QCOMPARE(SchemaSetup::upgrade(shared).tables, QStringList());
+    }
+
+    // A failure adds nothing; a database that does not exist is not made.
+    void aFailedUpgradeAddsNothing()
+    {
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        SchemaSetup::initialize(shared);
+        for (const auto& table : kRulesTables)
+            Database(shared).execute("DROP TABLE " + table);
+        const QString message = errorMessageOf([&] { SchemaSetup::upgrade(shared, db.schema() + "_nobody"); });
+        QVERIFY2(message.contains(onPostgresql() ? "has no role" : "a planner role is granted only on a PostgreSQL"),
+                 qPrintable(message));
+        QCOMPARE(tablesIn(shared).size(), kShared.size() - kRulesTables.size());
+
+        if (!onPostgresql()) {
+            const AliasConfig missing = sqliteAlias("standard1", db.folder() + "/missing.db", true);
+            const QString notThere = errorMessageOf([&] { SchemaSetup::upgrade(missing); });
+            QVERIFY2(notThere.contains("does not exist; init creates it"), qPrintable(notThere));
+            QVERIFY(!QFile::exists(missing.path));
+        }
+    }
+
+    // A shared database without the planning rules' tables plans, saves and shows its rows as it always did.
+    void aDatabaseWithoutTheRulesTablesPlansAsBefore()
+    {
+        TestDatabases db;
+        db.rows().addResponsibility("m1", "E1", "W", 7);
+        db.rows().addResult("m1", "E1", "W", db.shared().storedDate(QDate(2011, 5, 2)));
+        db.rows().addResponsibility("m2", "E2", "M", 10);
+        db.rows().addDaily("m2", "E2", "M", "2011/05/11");
+        for (const auto& table : kRulesTables)
+            db.shared().execute("DROP TABLE " + table);
+
+        // Configured as a site configures it, so that nothing creates what the database lacks.
+        DatabaseAliases aliases = db.configuredAliases();
+        DataModule planner(aliases);
+        const PreScheduleOutcome outcome = preSchedule(planner, {}, "2011/05/01", "2011/05/31");
+        QCOMPARE(outcome.rowsWritten, 8);
+        QCOMPARE(db.rows().inSchedule(),
+                 (QStringList{entry("m1", "E1", "W", "2011/05/09"), entry("m1", "E1", "W", "2011/05/16"),
+                              entry("m1", "E1", "W", "2011/05/23"), entry("m1", "E1", "W", "2011/05/30"),
+                              entry("m2", "E2", "M", "2011/05/01"), entry("m2", "E2", "M", "2011/05/11"),
+                              entry("m2", "E2", "M", "2011/05/21"), entry("m2", "E2", "M", "2011/05/31")}));
+        QCOMPARE(savePreSchedule(planner), 7);
+        planner.DataSource6.setColumns(kDailyColumns);
+        applyDailyFilter(planner, {"m2", "", ""}, "2011/05/01", "2011/05/31");
+        QCOMPARE(planner.DataSource6.rowCount(), 4);
+        QCOMPARE(tablesIn(aliases.standard1).size(), kShared.size() - kRulesTables.size());
+        Database shared(aliases.standard1);
+        QVERIFY(!PlanningSetup::read(shared).calendar.isConfigured());
+    }
+
+    // The planner role reads the planning rules, so that its runs place dates as everyone's do, and changes none of
+    // them; after an upgrade too, once granted again.
+    void aPlannerRoleReadsTheRulesAndChangesNone_data()
+    {
+        QTest::addColumn<bool>("upgraded");
+        QTest::newRow("created by init") << false;
+        QTest::newRow("added by an upgrade") << true;
+    }
+    void aPlannerRoleReadsTheRulesAndChangesNone()
+    {
+        QFETCH(bool, upgraded);
+        SKIP_ON_SQLITE("roles are a server's");
+        TestDatabases db;
+        const AliasConfig shared = emptyShared(db);
+        const ServerRole role(db.shared(), db.schema() + "_planner");
+        SchemaSetup::initialize(shared, role.name());
+        if (upgraded) {
+            for (const auto& table : kRulesTables)
+                db.shared().execute("DROP TABLE " + table);
+            SchemaSetup::upgrade(shared, role.name());
+        }
+        Database administrator(shared);
+        administrator.execute("INSERT INTO Check_Member (Member_ID) VALUES ('m1')");
+        administrator.execute("INSERT INTO Check_Kind (Kind_ID, Kind_Freq) VALUES ('W', 7)");
+        administrator.execute("INSERT INTO Check_Calendar (Calendar_DATE, Calendar_WORKING, Calendar_NAME) VALUES "
+                              "('2011-05-02', 0, '假日')");
+        administrator.execute("INSERT INTO Check_Capacity (Member_ID, Hours_Per_Day) VALUES ('m1', 8)");
+        administrator.execute("INSERT INTO Check_KindHours (Kind_ID, Hours) VALUES ('W', 2)");
+        administrator.execute("INSERT INTO Check_Settings (Setting_NAME, Setting_VALUE) VALUES ('levelling', 'on')");
+
+        Database planner(testServerAlias("standard1", db.schema(), role.name()));
+        const PlanningSetup setup = PlanningSetup::read(planner);
+        QVERIFY(setup.levels());
+        QVERIFY(!setup.calendar.isWorking(QDate(2011, 5, 2)));
+        QCOMPARE(setup.kindHours.value("W"), milliHours(2));
+        for (const char* sql :
+             {"INSERT INTO Check_Calendar (Calendar_DATE, Calendar_WORKING) VALUES ('2011-05-03', 0)",
+              "UPDATE Check_Calendar SET Calendar_WORKING = 1", "DELETE FROM Check_Calendar",
+              "INSERT INTO Check_Capacity (Member_ID, Hours_Per_Day) VALUES ('m2', 8)",
+              "UPDATE Check_Capacity SET Hours_Per_Day = 24", "DELETE FROM Check_KindHours",
+              "UPDATE Check_KindHours SET Hours = 0", "INSERT INTO Check_Settings (Setting_NAME) VALUES ('x')",
+              "UPDATE Check_Settings SET Setting_VALUE = 'off'", "DELETE FROM Check_Settings",
+              "TRUNCATE Check_Settings"}) {
+            try {
+                planner.execute(sql);
+                QFAIL(qPrintable(QString("the planner role ran: %1").arg(sql)));
+            } catch (const DataError& error) {
+                QVERIFY2(error.kind() == DataError::Kind::PermissionDenied, qPrintable(error.message()));
+            }
+        }
     }
 
     // The planner role runs every statement of the window, and may change nothing but the daily schedule.
