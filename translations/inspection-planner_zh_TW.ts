@@ -336,6 +336,22 @@
         <source>table &quot;%1&quot; has no key field for editing its rows</source>
         <translation>資料表 &quot;%1&quot; 沒有可用來編輯資料列的索引欄位</translation>
     </message>
+    <message>
+        <source>the connection was lost</source>
+        <translation>連線已中斷</translation>
+    </message>
+    <message>
+        <source>value %1 holds a NUL character, which the server cannot store</source>
+        <translation>值 %1 含有 NUL 字元，伺服器無法儲存</translation>
+    </message>
+    <message>
+        <source>a value of row %1 holds a NUL character, which the server cannot store</source>
+        <translation>第 %1 列的某個值含有 NUL 字元，伺服器無法儲存</translation>
+    </message>
+    <message>
+        <source>the transaction was rolled back after an earlier failure</source>
+        <translation>交易已因先前的失敗而復原</translation>
+    </message>
 </context>
 <context>
     <name>DateText</name>

@@ -104,7 +104,7 @@ void GridActions::print()
         const QStringList title = this->title(rows);
         GridPrinter printout(view.rows(), *days, title);
         QPrinter printer(QPrinter::HighResolution);
-        GridPrinter::setUp(printer, title.first(), view.rows());
+        GridPrinter::setUp(printer, title.first(), GridPrinter::isWide(view.rows()));
         OutputDialogs::previewPrintout(m_grid, printer, [&](QPrinter& target) {
             Dialogs::reportingErrors(m_grid, [&] {
                 LongWorkProgress progress(m_grid->window(), tr("Printing…"));

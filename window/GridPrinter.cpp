@@ -96,10 +96,14 @@ GridPrinter::GridPrinter(ViewReader& rows, QList<PrintDay> days, QStringList tit
 {
 }
 
-void GridPrinter::setUp(QPrinter& printer, const QString& name, const ViewReader& rows)
+bool GridPrinter::isWide(const ViewReader& rows)
 {
     const QList<double> shares = rows.columnShares();
-    const bool wide = std::accumulate(shares.cbegin(), shares.cend(), 0.0) > kPortraitShares;
+    return std::accumulate(shares.cbegin(), shares.cend(), 0.0) > kPortraitShares;
+}
+
+void GridPrinter::setUp(QPrinter& printer, const QString& name, bool wide)
+{
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), wide ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     // The print dialog proposes the document's name for a PDF file.

@@ -18,9 +18,11 @@ public:
     // days: from countDays() over the same rows; title: the lines above the column titles.
     GridPrinter(ViewReader& rows, QList<PrintDay> days, QStringList title);
 
-    // A4 with margins, turned sideways when the rows' columns need it, and the name of the print job, which the
-    // print dialog proposes for a PDF file too: made from the name so that every file system takes it.
-    static void setUp(QPrinter& printer, const QString& name, const ViewReader& rows);
+    // A4 with margins, turned sideways for a wide printout, and the name of the print job, which the print dialog
+    // proposes for a PDF file too: made from the name so that every file system takes it.
+    static void setUp(QPrinter& printer, const QString& name, bool wide = false);
+    // Whether the rows' columns need a page turned sideways.
+    static bool isWide(const ViewReader& rows);
 
     // Prints every page, or in Qt's preview, which keeps every page it shows in memory, the first
     // kMaxPreviewPages and a page saying how many the printout has. False when progress stopped it (the pages
