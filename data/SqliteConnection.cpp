@@ -55,7 +55,9 @@ SqliteConnection::SqliteConnection(const AliasConfig& config)
     : EngineConnection(config)
 {
     const QFileInfo file(m_config.path);
-    int flags = SQLITE_OPEN_READWRITE;
+    // A connection is used by one thread at a time, so it needs no lock of its own: without it, reading a value
+    // takes none (a year's pre-scheduling reads millions).
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (!file.exists()) {
         if (!m_config.createIfMissing)
             fail(QCoreApplication::translate("Database", "the database file does not exist"));

@@ -2,13 +2,17 @@
 
 #include "InspectionKey.h"
 #include "InspectorLoads.h"
+#include "KeyNumbers.h"
 #include "PlanningSetup.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <string>
+#include <vector>
 
 class Database;
+class ResultRow;
 
 // What stands on the days of the inspectors who have a capacity, from one day to another: the hours their results
 // record, and their daily rows planned and not yet done, at each inspection's planned hours; the days each of their
@@ -27,18 +31,37 @@ public:
 
     InspectorLoads& loads() { return m_loads; }
     MilliHours plannedHours(const InspectionKey& key) const;
-    // Julian days the daily schedule holds the inspection on, planned and not yet done.
-    QSet<qint64> plannedDays(const InspectionKey& key) const { return m_plannedDays.value(key); }
+    // Julian days the daily schedule holds the inspection on, planned and not yet done, ascending.
+    QList<qint64> plannedDays(const InspectionKey& key) const;
 
 private:
+    // An inspection of an inspector with a capacity.
+    struct Inspection
+    {
+        InspectorLoads::Inspector* inspector = nullptr;
+        MilliHours hours = kDefaultHours;
+        bool kindHoursSet = false;
+        QList<double> recorded = {}; // only while the medians are made
+        QSet<qint64> done = {};      // days a result records, from the first day on
+        QList<qint64> planned = {};  // ascending once read
+    };
+
     void readMedians(Database& shared);
     void readRecorded(Database& shared, QDate from, QDate to);
     void readPlanned(Database& shared, QDate from, QDate to);
-    bool counts(const QString& member) const { return m_loads.capacityOf(member).has_value(); }
+    // The inspection of a row whose first three columns are member, equipment and kind; none when the member has
+    // no capacity. Inspections of members without one are not kept.
+    Inspection* inspectionOf(const ResultRow& row);
+    const Inspection* find(const InspectionKey& key) const;
 
     const QHash<QString, MilliHours>& m_kindHours;
     InspectorLoads m_loads;
-    QHash<InspectionKey, MilliHours> m_medians;
-    QHash<InspectionKey, QSet<qint64>> m_done; // days a result records, from the first day on
-    QHash<InspectionKey, QSet<qint64>> m_plannedDays;
+    // Rows are matched on their texts' bytes, read by the hundred thousand, so that no text is made for each.
+    KeyNumbers m_members;                                 // the members with a capacity
+    std::vector<InspectorLoads::Inspector*> m_inspectors; // by the member's number
+    KeyNumbers m_inspectionKeys;                          // member, equipment and kind
+    std::vector<Inspection> m_inspections;                // by the inspection's number
+    std::string m_key;                                    // the row at hand's, reused
+    std::string m_lastKey;
+    std::int64_t m_last = KeyNumbers::kNone; // the last row's inspection; none when its member has no capacity
 };

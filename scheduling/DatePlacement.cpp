@@ -10,9 +10,11 @@ using Cause = ReasonTrail::Cause;
 class Settling
 {
 public:
-    Settling(const PlacementInput& input, const PlacementRules& rules, QDate start, QDate horizon)
+    Settling(const PlacementInput& input, const PlacementRules& rules, const InspectorLoads::Inspector* inspector,
+             QDate start, QDate horizon)
         : m_input(input)
         , m_rules(rules)
+        , m_inspector(inspector)
         , m_start(start)
         , m_horizon(horizon)
     {
@@ -52,13 +54,13 @@ public:
                 continue;
             }
             if (m_rules.loads) {
-                alreadyPlanned = m_input.alreadyPlanned.contains(day.toJulianDay());
-                if (!alreadyPlanned && !m_rules.loads->fits(m_input.member, day, m_input.plannedHours)) {
-                    const auto capacity = m_rules.loads->capacityOf(m_input.member);
+                alreadyPlanned = std::binary_search(m_input.alreadyPlanned.cbegin(), m_input.alreadyPlanned.cend(),
+                                                    day.toJulianDay());
+                if (!alreadyPlanned && m_inspector && !m_inspector->fits(day, m_input.plannedHours)) {
                     moves << ReasonTrail::Move{.cause = Cause::Capacity,
                                                .from = day,
-                                               .booked = m_rules.loads->bookedOn(m_input.member, day),
-                                               .capacity = capacity.value_or(0)};
+                                               .booked = m_inspector->bookedOn(day),
+                                               .capacity = m_inspector->capacity()};
                     day = day.addDays(1);
                     movedOn = true;
                     continue;
@@ -78,6 +80,7 @@ private:
 
     const PlacementInput& m_input;
     const PlacementRules& m_rules;
+    const InspectorLoads::Inspector* m_inspector; // none: no capacity, or no levelling
     QDate m_start;
     QDate m_horizon;
 };
@@ -90,7 +93,8 @@ QList<PlacedDate> placeDates(const PlacementInput& input, QDate start, QDate end
     if (input.frequencyDays <= 0)
         return placed;
     const QDate horizon = rules.moveDates() ? end.addDays(rules.horizonDays) : QDate();
-    const Settling settling(input, rules, start, horizon);
+    InspectorLoads::Inspector* inspector = rules.loads ? rules.loads->inspector(input.member) : nullptr;
+    const Settling settling(input, rules, inspector, start, horizon);
 
     QDate candidate = start;
     std::optional<QDate> due;
@@ -108,8 +112,8 @@ QList<PlacedDate> placeDates(const PlacementInput& input, QDate start, QDate end
         ReasonTrail reason{.latest = input.latest, .frequencyDays = input.frequencyDays, .due = due};
         reason.moves = std::exchange(firstMoves, {});
         const QDate day = settling.settle(candidate, reason.moves, reason.alreadyPlanned);
-        if (rules.loads && !reason.alreadyPlanned && rules.loads->capacityOf(input.member))
-            rules.loads->book(input.member, day, input.plannedHours);
+        if (inspector && !reason.alreadyPlanned)
+            inspector->book(day, input.plannedHours);
         placed << PlacedDate{day, reason};
         due = day.addDays(input.frequencyDays);
         candidate = *due;

@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -40,7 +39,7 @@ struct PlacementInput
     QList<std::pair<QDate, double>> overbooked = {};
     MilliHours plannedHours = 0;
     // Days the daily schedule holds this inspection on, planned and not yet done: its hours are booked there.
-    QSet<qint64> alreadyPlanned = {}; // Julian days
+    QList<qint64> alreadyPlanned = {}; // Julian days, ascending
 };
 
 struct PlacedDate

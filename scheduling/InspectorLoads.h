@@ -5,7 +5,7 @@
 #include <QString>
 #include <cmath>
 #include <functional>
-#include <optional>
+#include <unordered_map>
 
 // Hours in thousandths of an hour, so that sums of hours compare exactly: 7.5 + 0.5 is 8, not 7.9999.
 using MilliHours = qint64;
@@ -19,26 +19,37 @@ inline double hoursOf(MilliHours milli)
 }
 
 // What each inspector may work on a working day, and what is booked on each day: results recorded, daily rows
-// planned and not yet done, and the rows a run has placed. An inspector without a capacity has no limit.
+// planned and not yet done, and the rows a run has placed. An inspector without a capacity has no limit, and
+// nothing is booked for them.
 class InspectorLoads
 {
 public:
-    void setCapacity(const QString& member, MilliHours perDay) { m_capacity.insert(member, perDay); }
-    std::optional<MilliHours> capacityOf(const QString& member) const;
-    bool hasCapacities() const { return !m_capacity.isEmpty(); }
+    // One inspector with a capacity. Runs look an inspector up once and then book day after day on it.
+    class Inspector
+    {
+    public:
+        MilliHours capacity() const { return m_capacity; }
+        MilliHours bookedOn(QDate day) const { return m_booked.value(day.toJulianDay()); }
+        void book(QDate day, MilliHours hours) { m_booked[day.toJulianDay()] += hours; }
+        // Whether an inspection of so many hours fits the day: what is booked plus the inspection stays within
+        // the capacity. A day with nothing booked takes any one inspection, however long, unless the inspector
+        // has no hours at all.
+        bool fits(QDate day, MilliHours hours) const;
 
-    void book(const QString& member, QDate day, MilliHours hours);
-    MilliHours bookedOn(const QString& member, QDate day) const;
+    private:
+        friend class InspectorLoads;
+        MilliHours m_capacity = 0;
+        QHash<qint64, MilliHours> m_booked; // by Julian day
+    };
 
-    // Whether an inspection of so many hours fits the inspector's day: what is booked plus the inspection stays
-    // within the capacity. A day with nothing booked takes any one inspection, however long, unless the inspector
-    // has no hours at all.
-    bool fits(const QString& member, QDate day, MilliHours hours) const;
+    void setCapacity(const QString& member, MilliHours perDay) { m_inspectors[member].m_capacity = perDay; }
+    // The inspector, when they have a capacity (nothing is booked for others); it stays where it is while
+    // capacities are added.
+    Inspector* inspector(const QString& member);
 
     // Every day with hours booked, member by member, in no particular order: for a report over all of them.
     void forEachBooked(const std::function<void(const QString& member, QDate day, MilliHours booked)>& visit) const;
 
 private:
-    QHash<QString, MilliHours> m_capacity;
-    QHash<QString, QHash<qint64, MilliHours>> m_booked; // by member, then Julian day
+    std::unordered_map<QString, Inspector> m_inspectors; // nodes stay put, so inspectors may be held
 };

@@ -7,8 +7,8 @@
 #include "DatePlacement.h"
 #include "DateText.h"
 #include "PlanningSetup.h"
-#include "Responsibilities.h"
 #include "PreScheduleTable.h"
+#include "Responsibilities.h"
 #include "ResultsHistory.h"
 #include "Transaction.h"
 
@@ -22,16 +22,18 @@ namespace {
 constexpr int kRowsPerWrite = 1000;
 constexpr int kEntryWidth = 5; // the entry and its reason
 
-
-// Appends entries to the pre-schedule many at a time, as texts ready for the engine, skipping any this run has
-// written already. Rows of one member and equipment come together, so only their entries need remembering; a kind
-// seen a second time among them (two join rows) is the only way to meet a written entry again.
+// Appends entries to the pre-schedule many at a time, skipping any this run has written already. Rows of one member
+// and equipment come together, so only their entries need remembering; a kind seen a second time among them (two
+// join rows) is the only way to meet a written entry again.
+// Each row's date and reason are written into one buffer that the engine reads in place: a run writes hundreds of
+// thousands, and a text of their own for each costs more than storing them.
 class EntryWriter
 {
 public:
     explicit EntryWriter(Table& preSchedule)
         : m_preSchedule(preSchedule)
     {
+        m_texts.reserve(kRowsPerWrite * 64);
     }
 
     int write(const Responsibility& responsibility, const QList<PlacedDate>& dates)
@@ -54,8 +56,13 @@ public:
             if (!before.isEmpty() && std::binary_search(before.cbegin(), before.cend(), day))
                 continue;
             written << day;
-            m_pending << m_memberValue << m_equipmentValue << kind << QVariant(DateText::formatUtf8(placed.date))
-                      << QVariant(placed.reason.encode());
+            m_reason.resize(0);
+            placed.reason.encode(m_reason);
+            char date[DateText::kTextLength];
+            DateText::writeText(placed.date, date);
+            makeRoom(DateText::kTextLength + m_reason.size());
+            m_pending << m_memberValue << m_equipmentValue << kind << inPlace({date, DateText::kTextLength})
+                      << inPlace(m_reason);
             ++count;
         }
         if (!before.isEmpty())
@@ -71,6 +78,7 @@ public:
             return;
         m_preSchedule.appendValues(fields(), m_pending);
         m_pending.clear();
+        m_texts.resize(0);
     }
 
 private:
@@ -81,6 +89,23 @@ private:
         return entryAndReason;
     }
 
+    // The buffer never moves while values point into it.
+    void makeRoom(qsizetype bytes)
+    {
+        if (m_texts.capacity() - m_texts.size() >= bytes)
+            return;
+        flush();
+        if (m_texts.capacity() < bytes)
+            m_texts.reserve(bytes);
+    }
+
+    QVariant inPlace(QByteArrayView text)
+    {
+        const char* at = m_texts.constData() + m_texts.size();
+        m_texts.append(text);
+        return QByteArray::fromRawData(at, text.size());
+    }
+
     Table& m_preSchedule;
     QString m_member;
     QString m_equipment;
@@ -88,6 +113,8 @@ private:
     QVariant m_equipmentValue;
     QHash<QString, QList<qint64>> m_written; // days by kind, ascending
     QVariantList m_pending;
+    QByteArray m_texts;
+    QByteArray m_reason;
 };
 
 // Rows claim the inspectors' hours in the order the responsibilities come: by member, then equipment, and within
@@ -169,6 +196,9 @@ PreScheduleOutcome preSchedule(DataModule& data, const Selection& selection, con
         previousRows = preSchedule.count();
         // The view shows nothing while its rows are replaced, and the run's rows once it is over.
         preSchedule.close();
+        // A year's rows and their reasons stay in the page cache until the end: with the default cache the engine
+        // writes changed pages out mid-run, and then again.
+        const Database::LargeCache cache(data.localDb, 64 * 1024);
         Transaction work(data.localDb, Database::Access::Write, Transaction::Unfinished::RollBack);
         EntryWriter writer(preSchedule);
         try {

@@ -14,6 +14,12 @@ QString tr(const char* text)
     return QCoreApplication::translate("ReasonTrail", text);
 }
 
+char* writeDay(char* out, QDate day)
+{
+    DateText::writeText(day, out);
+    return out + DateText::kTextLength;
+}
+
 QString hoursText(double hours)
 {
     return QLocale().toString(hours, 'g', 6);
@@ -23,52 +29,66 @@ QString hoursText(double hours)
 
 QByteArray ReasonTrail::encode() const
 {
+    QByteArray code;
+    encode(code);
+    return code;
+}
+
+void ReasonTrail::encode(QByteArray& code) const
+{
     // Built a character at a time: a run writes one for every row it places.
     char head[48];
     char* out = head;
-    const auto date = [&out](QDate day) {
-        DateText::writeText(day, out);
-        out += DateText::kTextLength;
-    };
     *out++ = 'L';
     if (latest)
-        date(*latest);
+        out = writeDay(out, *latest);
     *out++ = ';';
     *out++ = 'F';
     out = std::to_chars(out, head + sizeof head, frequencyDays).ptr;
     if (due) {
         *out++ = ';';
         *out++ = 'D';
-        date(*due);
+        out = writeDay(out, *due);
     }
     if (alreadyPlanned) {
         *out++ = ';';
         *out++ = 'P';
     }
-    QByteArray code(head, out - head);
+    code.append(head, out - head);
     for (const Move& move : moves) {
         static constexpr char kLetters[] = "RWCOZ";
-        code += ';';
-        code += kLetters[int(move.cause)];
-        code += DateText::formatUtf8(move.from);
+        char step[64];
+        char* at = step;
+        char* const last = step + sizeof step;
+        *at++ = ';';
+        *at++ = kLetters[int(move.cause)];
+        at = writeDay(at, move.from);
+        if (move.cause != Cause::Horizon)
+            *at++ = ':';
         switch (move.cause) {
         case Cause::Overdue:
-            code += ':' + QByteArray::number(move.days);
+            at = std::to_chars(at, last, move.days).ptr;
             break;
         case Cause::NonWorkingDay:
-            code += ':' + QUrl::toPercentEncoding(move.name);
+            code.append(step, at - step);
+            at = step;
+            code += QUrl::toPercentEncoding(move.name);
             break;
         case Cause::Capacity:
-            code += ':' + QByteArray::number(move.booked) + '/' + QByteArray::number(move.capacity);
+            at = std::to_chars(at, last - 1, move.booked).ptr;
+            *at++ = '/';
+            at = std::to_chars(at, last, move.capacity).ptr;
             break;
         case Cause::Workload:
-            code += ':' + QByteArray::number(move.hours, 'g', 12);
+            code.append(step, at - step);
+            at = step;
+            code += QByteArray::number(move.hours, 'g', 12);
             break;
         case Cause::Horizon:
             break;
         }
+        code.append(step, at - step);
     }
-    return code;
 }
 
 std::optional<ReasonTrail> ReasonTrail::decode(const QString& code)

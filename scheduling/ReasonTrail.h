@@ -45,6 +45,8 @@ struct ReasonTrail
     // One letter per step: L latest (empty: never done), F frequency, D due, P already planned; moves R overdue,
     // W non-working day, C capacity, O workload, Z horizon, each with the day it moved from, in the date text.
     QByteArray encode() const;
+    // The same, appended to what the code holds.
+    void encode(QByteArray& code) const;
     static std::optional<ReasonTrail> decode(const QString& code);
     // The trail in the planner's words, one line per step, ending with the day it was placed on.
     QStringList describe(const QString& member, QDate placed) const;

@@ -149,11 +149,13 @@ private slots:
         InspectorLoads loads;
         loads.setCapacity("m", milliHours(capacity));
         for (const QString& booking : booked)
-            loads.book("m", day(booking.section(u' ', 0, 0)), milliHours(booking.section(u' ', 1).toDouble()));
+            loads.inspector("m")->book(day(booking.section(u' ', 0, 0)),
+                                       milliHours(booking.section(u' ', 1).toDouble()));
         const PlacementRules rules{.calendar = &working, .loads = &loads, .today = day("2027/03/01")};
         PlacementInput input{.member = "m", .frequencyDays = 7, .plannedHours = milliHours(planned)};
         for (const QString& text : alreadyPlanned)
-            input.alreadyPlanned.insert(day(text).toJulianDay());
+            input.alreadyPlanned << day(text).toJulianDay();
+        std::sort(input.alreadyPlanned.begin(), input.alreadyPlanned.end());
         const QList<PlacedDate> dates = placeDates(input, day("2027/03/01"), day("2027/03/05"), rules);
         const QStringList texts = placedTexts(dates);
         QCOMPARE(texts.size(), placed.size());
@@ -178,8 +180,8 @@ private slots:
         const PlacementInput weekly{.member = "m", .frequencyDays = 30, .plannedHours = milliHours(4)};
         QCOMPARE(placedTexts(placeDates(monthly, monday, monday, rules)), QStringList{"2027/03/01"});
         QCOMPARE(placedTexts(placeDates(weekly, monday, monday, rules)), QStringList{"2027/03/02 C"});
-        QCOMPARE(loads.bookedOn("m", monday), milliHours(5));
-        QCOMPARE(loads.bookedOn("m", day("2027/03/02")), milliHours(4));
+        QCOMPARE(loads.inspector("m")->bookedOn(monday), milliHours(5));
+        QCOMPARE(loads.inspector("m")->bookedOn(day("2027/03/02")), milliHours(4));
     }
 
     // How long a responsibility stands overdue, as of the day of the run, when the range starts after its due date.
