@@ -2,6 +2,7 @@
 
 #include "ResultRow.h"
 
+#include <QVariant>
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +12,12 @@ std::optional<double> in(const ResultRow& row, int column)
 {
     if (row.isNull(column))
         return std::nullopt;
+    const QVariant value = row.value(column);
     bool ok = false;
-    const double hours = row.value(column).toString().trimmed().toDouble(&ok);
+    // A number is taken as it is; only text is read as a number, which then must be nothing else ("5 h" is not).
+    const bool number = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong ||
+                        value.typeId() == QMetaType::Int;
+    const double hours = number ? value.toDouble(&ok) : value.toString().trimmed().toDouble(&ok);
     return ok && std::isfinite(hours) && hours >= 0 ? std::optional(hours) : std::nullopt;
 }
 

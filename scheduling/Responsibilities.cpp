@@ -51,7 +51,7 @@ public:
     QString text(const ResultRow& row, int column)
     {
         const QByteArrayView bytes = row.utf8(column);
-        const auto found = m_texts.constFind(bytes.toByteArray());
+        const auto found = m_texts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
         if (found != m_texts.cend())
             return *found;
         const QString text = row.isNull(column) ? QString() : QString::fromUtf8(bytes);
