@@ -37,6 +37,7 @@ std::optional<QDate> dayIn(const ResultRow& row, int column)
 
 BookedDays::BookedDays(Database& shared, const PlanningSetup& setup, QDate from, QDate to)
     : m_kindHours(setup.kindHours)
+    , m_loads(from, to)
 {
     for (auto capacity = setup.capacities.cbegin(); capacity != setup.capacities.cend(); ++capacity) {
         m_loads.setCapacity(capacity.key(), capacity.value());
@@ -44,6 +45,11 @@ BookedDays::BookedDays(Database& shared, const PlanningSetup& setup, QDate from,
         appendText(member, capacity.key().toUtf8());
         if (m_members.add(member) == std::int64_t(m_inspectors.size()))
             m_inspectors.push_back(m_loads.inspector(capacity.key()));
+    }
+    for (auto kind = setup.kindHours.cbegin(); kind != setup.kindHours.cend(); ++kind) {
+        std::string bytes;
+        appendText(bytes, kind.key().toUtf8());
+        m_kindsWithHours.add(bytes);
     }
     readMedians(shared);
     readRecorded(shared, from, to);
@@ -109,6 +115,12 @@ void BookedDays::readMedians(Database& shared)
                           .arg(results.member, results.equipment, results.kind,
                                shared.wholeTable(QLatin1String(SchemaCatalog::kResults))),
                       {}, [&](const ResultRow& row) {
+                          // Results of kinds whose hours are set give no median: they are passed over before
+                          // their inspection is looked up.
+                          m_key.clear();
+                          appendText(m_key, row.utf8(2));
+                          if (m_kindsWithHours.find(m_key) != KeyNumbers::kNone)
+                              return;
                           Inspection* inspection = inspectionOf(row);
                           if (!inspection || inspection->kindHoursSet)
                               return;

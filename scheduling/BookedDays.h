@@ -57,6 +57,7 @@ private:
     const QHash<QString, MilliHours>& m_kindHours;
     InspectorLoads m_loads;
     // Rows are matched on their texts' bytes, read by the hundred thousand, so that no text is made for each.
+    KeyNumbers m_kindsWithHours;
     KeyNumbers m_members;                                 // the members with a capacity
     std::vector<InspectorLoads::Inspector*> m_inspectors; // by the member's number
     KeyNumbers m_inspectionKeys;                          // member, equipment and kind

@@ -5,7 +5,9 @@
 #include <QString>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
+#include <vector>
 
 // Hours in thousandths of an hour, so that sums of hours compare exactly: 7.5 + 0.5 is 8, not 7.9999.
 using MilliHours = qint64;
@@ -29,8 +31,8 @@ public:
     {
     public:
         MilliHours capacity() const { return m_capacity; }
-        MilliHours bookedOn(QDate day) const { return m_booked.value(day.toJulianDay()); }
-        void book(QDate day, MilliHours hours) { m_booked[day.toJulianDay()] += hours; }
+        MilliHours bookedOn(QDate day) const;
+        void book(QDate day, MilliHours hours);
         // Whether an inspection of so many hours fits the day: what is booked plus the inspection stays within
         // the capacity. A day with nothing booked takes any one inspection, however long, unless the inspector
         // has no hours at all.
@@ -38,11 +40,20 @@ public:
 
     private:
         friend class InspectorLoads;
+        static constexpr MilliHours kNothing = std::numeric_limits<MilliHours>::min();
         MilliHours m_capacity = 0;
-        QHash<qint64, MilliHours> m_booked; // by Julian day
+        // Hours by day: the days of the loads' span in a row, made at the first booking; other days aside.
+        qint64 m_first = 0;
+        qint64 m_spanDays = 0;
+        std::vector<MilliHours> m_span; // kNothing: nothing booked
+        QHash<qint64, MilliHours> m_otherDays;
     };
 
-    void setCapacity(const QString& member, MilliHours perDay) { m_inspectors[member].m_capacity = perDay; }
+    // Days from first to last are kept in a row for each inspector, as many runs book them by the hundred
+    // thousand; a span longer than a few years is not.
+    InspectorLoads(QDate first = {}, QDate last = {});
+
+    void setCapacity(const QString& member, MilliHours perDay);
     // The inspector, when they have a capacity (nothing is booked for others); it stays where it is while
     // capacities are added.
     Inspector* inspector(const QString& member);
@@ -51,5 +62,7 @@ public:
     void forEachBooked(const std::function<void(const QString& member, QDate day, MilliHours booked)>& visit) const;
 
 private:
+    qint64 m_first = 0;
+    qint64 m_spanDays = 0;
     std::unordered_map<QString, Inspector> m_inspectors; // nodes stay put, so inspectors may be held
 };
