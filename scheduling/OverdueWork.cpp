@@ -7,8 +7,8 @@
 #include "SchemaCatalog.h"
 #include "Transaction.h"
 
+#include <QSet>
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
@@ -60,14 +60,11 @@ struct DoneDay
                a.row.julianDay == b.row.julianDay;
     }
 };
-struct DoneDayHash
+size_t qHash(const DoneDay& done, size_t seed = 0)
 {
-    size_t operator()(const DoneDay& done) const
-    {
-        return qHashMulti(0, done.row.member, done.row.equipment, done.row.kind, done.row.julianDay);
-    }
-};
-using DoneDays = std::unordered_set<DoneDay, DoneDayHash>;
+    return qHashMulti(seed, done.row.member, done.row.equipment, done.row.kind, done.row.julianDay);
+}
+using DoneDays = QSet<DoneDay>;
 
 // The calendar days of the selection's results (the one rule of DateText::readStored), read once, so that a daily
 // row is told done by a look-up rather than by a search of the results per row.
@@ -186,6 +183,8 @@ std::optional<OverdueWork> OverdueWork::read(DataModule& data, const Selection& 
                                              const ReadProgress& progress)
 {
     Transaction snapshot(data.standard1, Database::Access::Read, Transaction::Unfinished::RollBack);
+    // The missed rows are found through the date index all over the daily schedule: its pages are read once.
+    const Database::LargeCache cache(data.standard1, 64 * 1024);
     const QStringList bounds = stepBounds(data.standard1, selection, today);
     ReadSteps steps(progress, int(bounds.size()) + 3);
     OverdueWork work;
