@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -192,7 +193,8 @@ private slots:
     {
         QFETCH(bool, cancel);
         QVERIFY(openBoard());
-        const QAbstractItemModel* overdue = onBoard<QTableView>("overdueList")->model();
+        QAbstractItemModel* overdue = onBoard<QTableView>("overdueList")->model();
+        const QAbstractItemModelTester checked(overdue, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const int linesBefore = overdue->rowCount();
         // Missed rows over months: they are read a month of dates at a time.
         FixtureRows& rows = m_fixture->db.rows();
