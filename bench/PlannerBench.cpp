@@ -24,8 +24,8 @@
 #include "LimitBoard.h"
 #include "LimitImport.h"
 #include "LimitPlanner.h"
+#include "OverdueLines.h"
 #include "OverdueModel.h"
-#include "OverdueWork.h"
 #include "PlannerApplication.h"
 #include "PlantGenerator.h"
 #include "PreScheduler.h"
@@ -281,10 +281,11 @@ void overdueList(DataModule& data, const Plant& plant, const Options& options)
     const Pair pair = alternate(
         options.runs,
         [&] {
-            model.setLines(overdueLines(OverdueWork::read(data, {}, today)));
+            model.setLines(OverdueLines(OverdueWork::read(data, {}, today)));
             view.repaint();
             ours = {};
-            for (const OverdueLine& line : model.lines()) {
+            for (qsizetype index = 0; index < model.lines().size(); ++index) {
+                const OverdueLine line = model.lines().at(index);
                 ours.responsibilities += line.missedRow ? 0 : 1;
                 ours.planned += !line.missedRow && line.planned ? 1 : 0;
                 ours.missed += line.missedRow ? 1 : 0;

@@ -3,27 +3,7 @@
 #include "BoardFigures.h"
 #include "Csv.h"
 #include "DateText.h"
-#include "OverdueWork.h"
-
-#include <algorithm>
-
-QList<OverdueLine> overdueLines(const OverdueWork& work)
-{
-    QList<OverdueLine> lines;
-    for (const OverdueResponsibility& item : work.responsibilities) {
-        lines << OverdueLine{item.key,     item.lastDone,
-                             item.due,     item.lastDone ? std::optional(item.daysOverdue) : std::nullopt,
-                             item.planned, false};
-    }
-    for (const MissedInspection& item : work.missed)
-        lines << OverdueLine{item.key, std::nullopt, item.date, item.daysOverdue, item.date, true};
-    std::stable_sort(lines.begin(), lines.end(), [](const OverdueLine& a, const OverdueLine& b) {
-        if (a.days.has_value() != b.days.has_value())
-            return !a.days.has_value();
-        return a.days.value_or(0) > b.days.value_or(0);
-    });
-    return lines;
-}
+#include "OverdueLines.h"
 
 namespace BoardExport {
 
@@ -76,11 +56,12 @@ QStringList overdueTitles()
             QStringLiteral("已排日期")};
 }
 
-void writeOverdue(const QList<OverdueLine>& lines, QIODevice& output)
+void writeOverdue(const OverdueLines& lines, QIODevice& output)
 {
     Csv::Writer writer(output, Csv::Cells::ForSpreadsheets);
     writer.write(overdueTitles());
-    for (const OverdueLine& line : lines) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const OverdueLine line = lines.at(index);
         writer.write({line.key.member, line.key.equipment, line.key.kind, dateOf(line.lastDone), dateOf(line.due),
                       line.days ? QString::number(*line.days) : QString(), dateOf(line.planned)});
     }

@@ -153,8 +153,15 @@ DayLoad BoardFigures::loadOn(const BoardRow& row, int column) const
 
 BoardFigures BoardFigures::read(DataModule& data, const Selection& selection, QDate from, QDate to, QDate today)
 {
+    return *read(data, selection, from, to, today, {});
+}
+
+std::optional<BoardFigures> BoardFigures::read(DataModule& data, const Selection& selection, QDate from, QDate to,
+                                               QDate today, const ReadProgress& progress)
+{
     Database& shared = data.standard1;
     Transaction snapshot(shared, Database::Access::Read, Transaction::Unfinished::RollBack);
+    ReadSteps steps(progress, 4);
     BoardFigures figures;
     figures.from = from;
     figures.to = to;
@@ -163,9 +170,17 @@ BoardFigures BoardFigures::read(DataModule& data, const Selection& selection, QD
     RowsByMember rows(figures);
     readMembers(shared, selection, rows);
     Pending pending;
+    if (!steps.next())
+        return std::nullopt;
     readDaily(data, selection, today, setup, figures, rows, pending);
+    if (!steps.next())
+        return std::nullopt;
     bookPending(shared, selection, setup, figures, rows, pending);
+    if (!steps.next())
+        return std::nullopt;
     bookRecorded(shared, selection, figures, rows);
+    if (!steps.next())
+        return std::nullopt;
     snapshot.commit();
     for (BoardRow& row : figures.rows) {
         if (const auto capacity = setup.capacities.constFind(row.member); capacity != setup.capacities.cend())

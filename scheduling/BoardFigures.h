@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InspectorLoads.h"
+#include "ReadProgress.h"
 #include "Selection.h"
 #include "WorkingCalendar.h"
 
@@ -56,4 +57,7 @@ struct BoardFigures
 
     // Throws DataError when the shared database cannot be read or a stored planning value is bad.
     static BoardFigures read(DataModule& data, const Selection& selection, QDate from, QDate to, QDate today);
+    // The same, telling progress before each statement; nothing when progress asked to stop.
+    static std::optional<BoardFigures> read(DataModule& data, const Selection& selection, QDate from, QDate to,
+                                            QDate today, const ReadProgress& progress);
 };

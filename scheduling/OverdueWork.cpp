@@ -1,17 +1,19 @@
 #include "OverdueWork.h"
 
-#include "DailyRowDone.h"
 #include "DataModule.h"
 #include "DateText.h"
-#include "RecordedResults.h"
 #include "Responsibilities.h"
 #include "ResultsHistory.h"
 #include "SchemaCatalog.h"
 #include "Transaction.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace {
+
+// Ten years of months; older daily rows come in the first step.
+constexpr int kMaxMonthSteps = 120;
 
 InspectionKey keyOf(const ResultRow& row)
 {
@@ -48,42 +50,152 @@ QHash<InspectionKey, QDate> firstPlanned(Database& shared, const Selection& sele
     return planned;
 }
 
-// Daily rows before the day with no result on their day. The engine tells where it can; the rule decides the rest.
-QList<MissedInspection> missedInspections(DataModule& data, const Selection& selection, QDate today)
+// An inspection done on a day, by the numbers of its texts.
+struct DoneDay
 {
-    Database& shared = data.standard1;
+    MissedInspections::Row row;
+    friend bool operator==(const DoneDay& a, const DoneDay& b)
+    {
+        return a.row.member == b.row.member && a.row.equipment == b.row.equipment && a.row.kind == b.row.kind &&
+               a.row.julianDay == b.row.julianDay;
+    }
+};
+size_t qHash(const DoneDay& done, size_t seed = 0)
+{
+    return qHashMulti(seed, done.row.member, done.row.equipment, done.row.kind, done.row.julianDay);
+}
+using DoneDays = QSet<DoneDay>;
+
+// The calendar days of the selection's results (the one rule of DateText::readStored), read once, so that a daily
+// row is told done by a look-up rather than by a search of the results per row.
+DoneDays readDoneDays(Database& shared, const Selection& selection, InternedTexts& texts)
+{
+    const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
+    Query query(shared, QStringLiteral("days done"));
+    query.addLine(QStringLiteral("SELECT r.%1, r.%2, r.%3, r.%4 FROM %5 AS r WHERE 1 = 1 ")
+                      .arg(results.member, results.equipment, results.kind, results.date,
+                           shared.quotedTable(QLatin1String(SchemaCatalog::kResults))));
+    addSelectionLines(query, selection,
+                      {QStringLiteral(" AND r.%1 = :XMBM ").arg(results.member),
+                       QStringLiteral(" AND r.%1 = :XEQMT ").arg(results.equipment),
+                       QStringLiteral(" AND r.%1 = :XITEM ").arg(results.kind)});
+    bindSelection(query, selection);
+    DoneDays done;
+    query.forEachRowInPlace([&](const ResultRow& row) {
+        const DateText::StoredDate stored = DateText::readStored(row.utf8(3));
+        if (stored.kind != DateText::StoredDay::Day)
+            return;
+        done.insert({{texts.intern(row.utf8(0)), texts.intern(row.utf8(1)), texts.intern(row.utf8(2)),
+                      int(stored.day.toJulianDay())}});
+    });
+    return done;
+}
+
+// The upper bounds of the steps that read the daily rows before the day, ascending and ending with the day: a month
+// of dates each, back to the earliest row; the first step takes everything below its bound. The bounds only split
+// the text order, so every row falls in exactly one step, whatever its text.
+QStringList stepBounds(Database& shared, const Selection& selection, QDate today)
+{
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
-    Query query(shared, QStringLiteral("missed inspections"));
-    query.addLine(QStringLiteral("SELECT d.%1, d.%2, d.%3, d.%4, %5 FROM %6 AS d WHERE d.%4 < :TODAY ")
-                      .arg(daily.member, daily.equipment, daily.kind, daily.date, DailyRowDone::column(shared),
-                           shared.quotedTable(QLatin1String(SchemaCatalog::kDaily))));
+    Query query(shared, QStringLiteral("earliest daily row"));
+    query.addLine(QStringLiteral("SELECT min(d.%1) FROM %2 AS d WHERE d.%1 < :TODAY ")
+                      .arg(daily.date, shared.quotedTable(QLatin1String(SchemaCatalog::kDaily))));
     addDailySelection(query, selection);
     query.bindText(QStringLiteral("TODAY"), DateText::format(today));
     bindSelection(query, selection);
-    RecordedResults recorded(data.Table3);
-    QList<MissedInspection> missed;
-    query.forEachRowInPlace([&](const ResultRow& row) {
-        const auto day = DateText::storedDay(row.value(3));
-        if (!day || *day >= today || row.text(1).isEmpty())
-            return;
-        const InspectionKey key = keyOf(row);
-        if (!DailyRowDone::isDone(row, 4, recorded, key, row.text(3)))
-            missed << MissedInspection{key, *day, int(day->daysTo(today))};
+    QString earliest;
+    query.forEachRowInPlace([&](const ResultRow& row) { earliest = row.text(0); });
+    QStringList bounds{DateText::format(today)};
+    for (QDate bound = today.addMonths(-1); !earliest.isEmpty() && bounds.size() < kMaxMonthSteps;
+         bound = bound.addMonths(-1)) {
+        const QString text = DateText::format(bound);
+        if (text <= earliest)
+            break;
+        bounds.prepend(text);
+    }
+    return bounds;
+}
+
+// Daily rows before the day with no result on their day, oldest first, read in steps between which progress is told.
+std::optional<MissedInspections> missedInspections(Database& shared, const Selection& selection, QDate today,
+                                                   const QStringList& bounds, ReadSteps& steps)
+{
+    InternedTexts texts;
+    const DoneDays done = readDoneDays(shared, selection, texts);
+    const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
+    Query query(shared, QStringLiteral("missed inspections"));
+    query.addLine(QStringLiteral("SELECT d.%1, d.%2, d.%3, d.%4 FROM %5 AS d WHERE d.%4 >= :FROM AND d.%4 < :UPTO ")
+                      .arg(daily.member, daily.equipment, daily.kind, daily.date,
+                           shared.quotedTable(QLatin1String(SchemaCatalog::kDaily))));
+    addDailySelection(query, selection);
+    const qint64 todayNumber = today.toJulianDay();
+    std::vector<MissedInspections::Row> rows;
+    QString from; // every text sorts at or above the empty one
+    for (const QString& upTo : bounds) {
+        if (!steps.next())
+            return std::nullopt;
+        query.bindText(QStringLiteral("FROM"), from);
+        query.bindText(QStringLiteral("UPTO"), upTo);
+        bindSelection(query, selection);
+        query.forEachRowInPlace([&](const ResultRow& row) {
+            const QByteArrayView equipment = row.utf8(1);
+            if (equipment.isEmpty())
+                return;
+            const DateText::StoredDate stored = DateText::readStored(row.utf8(3));
+            if (stored.kind != DateText::StoredDay::Day || stored.day.toJulianDay() >= todayNumber)
+                return;
+            const DoneDay day{{texts.intern(row.utf8(0)), texts.intern(equipment), texts.intern(row.utf8(2)),
+                               int(stored.day.toJulianDay())}};
+            if (!done.contains(day))
+                rows.push_back(day.row);
+        });
+        from = upTo;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const MissedInspections::Row& a, const MissedInspections::Row& b) {
+        return a.julianDay < b.julianDay;
     });
-    std::stable_sort(missed.begin(), missed.end(), [](const MissedInspection& a, const MissedInspection& b) {
-        return a.daysOverdue > b.daysOverdue;
-    });
-    return missed;
+    return MissedInspections(std::move(texts), std::move(rows), today);
 }
 
 } // namespace
 
+MissedInspections::MissedInspections(InternedTexts texts, std::vector<Row> rows, QDate today)
+    : m_texts(std::move(texts))
+    , m_rows(std::move(rows))
+    , m_today(today)
+{
+}
+
+MissedInspection MissedInspections::at(qsizetype index) const
+{
+    const Row& row = m_rows[size_t(index)];
+    return {{m_texts.at(row.member), m_texts.at(row.equipment), m_texts.at(row.kind)},
+            QDate::fromJulianDay(row.julianDay),
+            daysOverdueAt(index)};
+}
+
 OverdueWork OverdueWork::read(DataModule& data, const Selection& selection, QDate today)
 {
+    return *read(data, selection, today, {});
+}
+
+std::optional<OverdueWork> OverdueWork::read(DataModule& data, const Selection& selection, QDate today,
+                                             const ReadProgress& progress)
+{
     Transaction snapshot(data.standard1, Database::Access::Read, Transaction::Unfinished::RollBack);
+    // The missed rows are found through the date index all over the daily schedule: its pages are read once.
+    const Database::LargeCache cache(data.standard1, 64 * 1024);
+    const QStringList bounds = stepBounds(data.standard1, selection, today);
+    ReadSteps steps(progress, int(bounds.size()) + 3);
     OverdueWork work;
+    if (!steps.next())
+        return std::nullopt;
     const std::vector<ResponsibilityRow> rows = readResponsibilities(data.Query1, selection);
+    if (!steps.next())
+        return std::nullopt;
     const ResultsHistory history(data.Query2, data.Query4, selection, today);
+    if (!steps.next())
+        return std::nullopt;
     const QHash<InspectionKey, QDate> planned = firstPlanned(data.standard1, selection, today);
     std::optional<InspectionKey> previous;
     for (const ResponsibilityRow& row : rows) {
@@ -111,7 +223,10 @@ OverdueWork OverdueWork::read(DataModule& data, const Selection& selection, QDat
                              return !a.lastDone.has_value();
                          return a.daysOverdue > b.daysOverdue;
                      });
-    work.missed = missedInspections(data, selection, today);
+    std::optional<MissedInspections> missed = missedInspections(data.standard1, selection, today, bounds, steps);
+    if (!missed)
+        return std::nullopt;
+    work.missed = std::move(*missed);
     snapshot.commit();
     return work;
 }

@@ -164,6 +164,10 @@
         <source>board-%1-%2</source>
         <translation>計畫看板-%1-%2</translation>
     </message>
+    <message>
+        <source>Reading the board…</source>
+        <translation>讀取看板中…</translation>
+    </message>
 </context>
 <context>
     <name>CommandReport</name>

@@ -10,10 +10,11 @@
 #include "DateText.h"
 #include "Dialogs.h"
 #include "GridPrinter.h"
+#include "LongWorkProgress.h"
 #include "OutputDialogs.h"
 #include "OutputFile.h"
+#include "OverdueLines.h"
 #include "OverdueModel.h"
-#include "OverdueWork.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -254,17 +255,40 @@ void BoardWindow::dailyScheduleChanged()
 
 void BoardWindow::reload()
 {
+    // While a read waits on its progress dialog, a second one would interleave with it: it is made afterwards.
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    readShownData();
+    m_reading = false;
+    if (std::exchange(m_readAgain, false))
+        reload();
+}
+
+void BoardWindow::readShownData()
+{
     Dialogs::reportingErrors(this, [this] {
+        LongWorkProgress progress(this, tr("Reading the board…"));
         const QDate today = Clock::today();
         const QModelIndex current = m_board->currentIndex();
         const QString member = current.isValid()
                                    ? m_boardModel->headerData(current.row(), Qt::Vertical, Qt::DisplayRole).toString()
                                    : QString();
         const QDate day = current.isValid() ? m_boardModel->figures().dayAt(current.column()) : QDate();
-        BoardFigures figures = BoardFigures::read(m_data, m_selection, firstDay(), lastDay(), today);
-        QList<OverdueLine> lines = overdueLines(OverdueWork::read(m_data, m_selection, today));
-        m_boardModel->setFigures(std::move(figures), today);
-        m_overdueModel->setLines(std::move(lines));
+        const ReadProgress reading = [&progress](int done, int total) {
+            return progress.update(done, total);
+        };
+        std::optional<BoardFigures> figures =
+            BoardFigures::read(m_data, m_selection, firstDay(), lastDay(), today, reading);
+        if (!figures)
+            return;
+        std::optional<OverdueWork> overdue = OverdueWork::read(m_data, m_selection, today, reading);
+        if (!overdue)
+            return;
+        m_boardModel->setFigures(std::move(*figures), today);
+        m_overdueModel->setLines(OverdueLines(std::move(*overdue)));
         m_range->setText(QStringLiteral("%1 – %2").arg(DateText::format(firstDay()), DateText::format(lastDay())));
         m_dayModel->setInspections({});
         if (!member.isEmpty())
@@ -334,7 +358,7 @@ void BoardWindow::jumpToOverdue(const QModelIndex& index)
 {
     if (!index.isValid() || index.row() >= m_overdueModel->rowCount())
         return;
-    const OverdueLine& line = m_overdueModel->lines().at(index.row());
+    const OverdueLine line = m_overdueModel->lines().at(index.row());
     const std::optional<QDate> day = line.planned ? line.planned : line.due;
     const QString member = line.key.member;
     m_span = Span::Week;

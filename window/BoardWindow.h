@@ -36,7 +36,8 @@ public:
 
     // Shows the board on a selection and the week of a day, and brings it to the front.
     void showFor(const Selection& selection, QDate day);
-    // Reads the shown span and the overdue list again; a failure is reported, and the board keeps what it showed.
+    // Reads the shown span and the overdue list again; a failure or a cancelled read leaves the board as it was. A
+    // long read shows its progress, and the windows repaint meanwhile.
     void reload();
     // The main window changed the daily schedule: read again when shown.
     void dailyScheduleChanged();
@@ -50,6 +51,7 @@ protected:
 
 private:
     void createControls();
+    void readShownData();
     void addKey(const QKeySequence& keys, const QString& text, void (BoardWindow::*command)());
     void previous();
     void next();
@@ -71,6 +73,8 @@ private:
     Selection m_selection;
     QDate m_anchor;
     Span m_span = Span::Week;
+    bool m_reading = false;
+    bool m_readAgain = false;
 
     QTabWidget* m_tabs = nullptr;
     QLabel* m_range = nullptr;

@@ -1,9 +1,10 @@
 #include "OverdueModel.h"
 
+#include "BoardExport.h"
 #include "DateText.h"
 #include "RowColours.h"
 
-void OverdueModel::setLines(QList<OverdueLine> lines)
+void OverdueModel::setLines(OverdueLines lines)
 {
     beginResetModel();
     m_lines = std::move(lines);
@@ -22,13 +23,11 @@ int OverdueModel::columnCount(const QModelIndex& parent) const
 
 QVariant OverdueModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount() || (role != Qt::DisplayRole && role != Qt::ForegroundRole))
         return {};
-    const OverdueLine& line = m_lines.at(index.row());
-    if (role == Qt::ForegroundRole && line.missedRow)
-        return lateColour();
-    if (role != Qt::DisplayRole)
-        return {};
+    const OverdueLine line = m_lines.at(index.row());
+    if (role == Qt::ForegroundRole)
+        return line.missedRow ? QVariant(lateColour()) : QVariant();
     const auto date = [](const std::optional<QDate>& day) {
         return day ? DateText::format(*day) : QString();
     };

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "BoardExport.h"
+#include "OverdueLines.h"
 
 #include <QAbstractTableModel>
 
-// The board's overdue list: responsibilities past their due date and daily rows planned, not done.
+// The board's overdue list: responsibilities past their due date and daily rows planned, not done. A cell's text is
+// built when the view asks for it, so the model holds no text per line.
 class OverdueModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -12,8 +13,8 @@ class OverdueModel : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setLines(QList<OverdueLine> lines);
-    const QList<OverdueLine>& lines() const { return m_lines; }
+    void setLines(OverdueLines lines);
+    const OverdueLines& lines() const { return m_lines; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -21,5 +22,5 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QList<OverdueLine> m_lines;
+    OverdueLines m_lines;
 };

@@ -7,7 +7,7 @@
 #include "DateText.h"
 #include "ErrorMessage.h"
 #include "InspectorSheets.h"
-#include "OverdueWork.h"
+#include "OverdueLines.h"
 #include "PlantCopy.h"
 #include "PlantGenerator.h"
 #include "ReasonTrail.h"
@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -70,6 +71,21 @@ QStringList csvLines(const std::function<void(QIODevice&)>& write)
     while (const std::optional<Csv::Row> row = reader.next())
         lines << row->fields.join(u'|');
     return lines;
+}
+
+// A generated plant in the shared database.
+void loadGeneratedPlant(TestDatabases& db)
+{
+    const QString generated = db.folder() + "/generated.db";
+    generatePlant(generated, db.folder() + "/generated-local.db", PlantScale::small());
+    copyPlant(generated, db.shared());
+}
+
+// A condition of plain SQL: the result r was recorded on the day of the daily row d.
+QString plainSameDay()
+{
+    return onPostgresql() ? "r.Results_DATE = to_date(d.Daily_DATE, 'YYYY/MM/DD')"
+                          : "r.Results_DATE = replace(d.Daily_DATE, '/', '-')";
 }
 
 // The lines of days on which something stands.
@@ -311,19 +327,66 @@ private slots:
         db.rows().addResponsibility("m3", "E8", "W", 7);
         db.rows().addResult("m3", "E8", "W", db.shared().storedDate(dayOf("2026/11/20")), 1);
         const QStringList lines = csvLines([&](QIODevice& out) {
-            BoardExport::writeOverdue(overdueLines(OverdueWork::read(db.data(), {}, kToday)), out);
+            BoardExport::writeOverdue(OverdueLines(OverdueWork::read(db.data(), {}, kToday)), out);
         });
         QCOMPARE(lines, (QStringList{BoardExport::overdueTitles().join(u'|'), "m2|E5|M||||2026/12/16",
                                      "m3|E8|W|2026/11/20|2026/11/27|19|", "m1|E2|M||2026/12/15|1|2026/12/15"}));
+    }
+
+    // The overdue list of a generated plant, read a month of dates at a time: its missed rows are the daily rows
+    // before today that plain SQL finds without a result on their day, placed by days overdue among the rest.
+    void aGeneratedOverdueListEqualsPlainSql()
+    {
+        TestDatabases db;
+        loadGeneratedPlant(db);
+        const QDate today = plantToday();
+        const QStringList lines = csvLines([&](QIODevice& out) {
+            BoardExport::writeOverdue(OverdueLines(OverdueWork::read(db.data(), {}, today)), out);
+        });
+        const ResultSet missedRows = db.shared().select(
+            QString("SELECT d.Daily_MEMBER, d.Daily_EQMT, d.Daily_ITEM, d.Daily_DATE FROM Check_Daily d WHERE "
+                    "d.Daily_DATE < ? AND COALESCE(d.Daily_EQMT, '') <> '' AND NOT EXISTS (SELECT 1 FROM "
+                    "Check_Results r WHERE r.Results_MEMBER = d.Daily_MEMBER AND r.Results_EQMT = d.Daily_EQMT AND "
+                    "r.Results_ITEM = d.Daily_ITEM AND %1)")
+                .arg(plainSameDay()),
+            {DateText::format(today)});
+        QStringList fromSql;
+        for (const QVariantList& row : missedRows.rows) {
+            const QString date = row.at(3).toString();
+            fromSql << QStringList{row.at(0).toString(), row.at(1).toString(), row.at(2).toString(), date,
+                                   QString::number(dayOf(qPrintable(date)).daysTo(today))}
+                           .join(u'|');
+        }
+        QStringList fromList;
+        int neverDone = 0;
+        int previousDays = std::numeric_limits<int>::max();
+        for (const QString& line : lines.mid(1)) {
+            const QStringList fields = line.split(u'|');
+            if (fields.at(4).isEmpty()) {
+                QCOMPARE(previousDays, std::numeric_limits<int>::max()); // never done: before all others
+                ++neverDone;
+                continue;
+            }
+            const int days = fields.at(5).toInt();
+            QVERIFY2(days <= previousDays, qPrintable(line));
+            previousDays = days;
+            if (fields.at(3).isEmpty()) {
+                QCOMPARE(fields.at(6), fields.at(4));
+                fromList << QStringList{fields.mid(0, 3).join(u'|'), fields.at(4), fields.at(5)}.join(u'|');
+            }
+        }
+        QVERIFY(fromSql.size() > 100);
+        QVERIFY(neverDone + fromList.size() < lines.size() - 1);
+        fromSql.sort();
+        fromList.sort();
+        QCOMPARE(fromList, fromSql);
     }
 
     // The CSV of a generated plant's month equals what plain SQL computes from the tables.
     void aGeneratedMonthEqualsPlainSql()
     {
         TestDatabases db;
-        const QString generated = db.folder() + "/generated.db";
-        generatePlant(generated, db.folder() + "/generated-local.db", PlantScale::small());
-        copyPlant(generated, db.shared());
+        loadGeneratedPlant(db);
         Database& shared = db.shared();
         const ResultSet kinds = shared.select("SELECT Kind_ID FROM Check_Kind", {});
         db.rows().inOneTransaction([&] {
@@ -336,8 +399,7 @@ private slots:
         const BoardFigures figures = BoardFigures::read(db.data(), {}, from, to, today);
         const QStringList lines = csvLines([&](QIODevice& out) { BoardExport::writeFigures(figures, out); });
 
-        const QString sameDay = onPostgresql() ? "r.Results_DATE = to_date(d.Daily_DATE, 'YYYY/MM/DD')"
-                                               : "r.Results_DATE = replace(d.Daily_DATE, '/', '-')";
+        const QString sameDay = plainSameDay();
         const QString done = QString("EXISTS (SELECT 1 FROM Check_Results r WHERE r.Results_MEMBER = d.Daily_MEMBER "
                                      "AND r.Results_EQMT = d.Daily_EQMT AND r.Results_ITEM = d.Daily_ITEM AND %1)")
                                  .arg(sameDay);

@@ -207,9 +207,11 @@ private slots:
         QCOMPARE(overdue, (QStringList{"m2|E4|W|0|never|-", "m1|E3|M|60|2026/12/31|2027/03/10",
                                        "m1|E2|W|1|2027/02/28|2027/03/01"}));
         QStringList missed;
-        for (const MissedInspection& one : work.missed)
+        for (qsizetype index = 0; index < work.missed.size(); ++index) {
+            const MissedInspection one = work.missed.at(index);
             missed << entry(one.key.member, one.key.equipment, one.key.kind, DateText::format(one.date)) + u'|' +
                           QString::number(one.daysOverdue);
+        }
         QCOMPARE(missed, (QStringList{"m1|E2|W|2027/02/20|9", "m1|E2|W|2027/02/28|1"}));
         // The selection restricts both lists.
         const OverdueWork m2 = OverdueWork::read(db.data(), {"m2", {}, {}}, QDate(2027, 3, 1));

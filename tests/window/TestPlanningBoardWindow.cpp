@@ -1,11 +1,13 @@
 #include "BoardModel.h"
 #include "BoardWindow.h"
 #include "DataGrid.h"
+#include "LongWorkProgress.h"
 #include "OutputDialogs.h"
 #include "RowColours.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -14,10 +16,35 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+
+// Counts the events of a type that reach a widget while a condition holds.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QEvent::Type type, std::function<bool()> condition)
+        : m_type(type)
+        , m_condition(std::move(condition))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type && m_condition())
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QEvent::Type m_type;
+    std::function<bool()> m_condition;
+};
 
 class TestPlanningBoardWindow : public QObject
 {
@@ -100,6 +127,7 @@ private slots:
     }
     void cleanup()
     {
+        LongWorkProgress::setShowAfter(std::chrono::milliseconds(500));
         OutputDialogs::setResponder(std::nullopt);
         m_fixture.reset();
     }
@@ -152,6 +180,53 @@ private slots:
         QVERIFY(cell.data().toString().startsWith("planned 0,"));
         key(Qt::Key_F5);
         QVERIFY(onBoard<QTableView>("board")->model()->index(1, 3).data().toString().startsWith("planned 1,"));
+    }
+
+    // A long read shows its progress, and the board repaints meanwhile; a cancelled read leaves it as it was.
+    void repaintsWhileItReads_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("read to the end") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void repaintsWhileItReads()
+    {
+        QFETCH(bool, cancel);
+        QVERIFY(openBoard());
+        QAbstractItemModel* overdue = onBoard<QTableView>("overdueList")->model();
+        const QAbstractItemModelTester checked(overdue, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const int linesBefore = overdue->rowCount();
+        // Missed rows over months: they are read a month of dates at a time.
+        FixtureRows& rows = m_fixture->db.rows();
+        rows.inOneTransaction([&] {
+            for (const char* date : {"2026/08/10", "2026/09/10", "2026/10/10"})
+                rows.addDaily("m2", "E5", "M", date);
+        });
+        QWidget* grid = onBoard<QTableView>("board")->viewport();
+        const auto progressShown = [&] {
+            const QList<QProgressDialog*> dialogs = board()->findChildren<QProgressDialog*>();
+            return std::any_of(dialogs.cbegin(), dialogs.cend(),
+                               [](const QProgressDialog* d) { return d->isVisible(); });
+        };
+        EventCounter paints(QEvent::Paint, progressShown);
+        grid->installEventFilter(&paints);
+        LongWorkProgress::setShowAfter(std::chrono::milliseconds(0));
+        bool seenReading = false;
+        QTimer::singleShot(0, this, [&] {
+            seenReading = progressShown();
+            grid->update();
+            for (auto* dialog : board()->findChildren<QProgressDialog*>()) {
+                if (cancel)
+                    dialog->cancel();
+            }
+        });
+        key(Qt::Key_F5);
+        QVERIFY(seenReading);
+        QVERIFY(!progressShown());
+        QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
+        QCOMPARE(overdue->rowCount(), cancel ? linesBefore : linesBefore + 3);
+        if (!cancel)
+            QVERIFY(paints.count > 0);
     }
 
     // Saving in the main window shows on the open board at once.
