@@ -1,8 +1,9 @@
 #pragma once
 
+#include "KeyNumbers.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,6 @@ public:
     qsizetype size() const { return m_texts.size(); }
 
 private:
-    QHash<QByteArray, int> m_numbers;
+    KeyNumbers m_numbers;
     QStringList m_texts;
 };
