@@ -556,7 +556,14 @@ void generatePlantOnServer(const PgTarget& server, const PlantScale& scale)
     db.execute("COMMIT");
     for (const std::string& index : indexes)
         db.execute(index);
-    db.execute("ANALYZE");
+    // Vacuumed as well as analysed, as a server settles after a load: until the visibility map is set, every
+    // index-only scan visits the table too (the done probes of a month read 300,000 heap tuples), and whether
+    // autovacuum has come by yet would decide the figures.
+    const PgResult tables =
+        db.execute("SELECT string_agg(quote_ident(schemaname) || '.' || quote_ident(tablename), ', ') FROM pg_tables "
+                   "WHERE schemaname = $1",
+                   {server.schema.c_str()});
+    db.execute("VACUUM (ANALYZE) " + std::string(tables.text(0, 0)));
 }
 
 void fillPreSchedule(const QString& localDbPath, const QString& sharedDbPath, int rows, unsigned seed)
