@@ -8,14 +8,15 @@
 //   planner-bench --plants N           plants on the server (default 10; each 1,000,000 daily rows)
 //   planner-bench --desktops N         desktops in the load test (default 20), --seconds N its length (60)
 //   planner-bench --only NAME[,NAME]   only some lines: prescheduling, saving, screen, scrolling, memory, startup,
-//                                      bigsave, import, server, load, pooler, board, overdue
+//                                      bigsave, import, server, load, pooler, board, overdue; and of the server's
+//                                      figures only some: server-screen, server-year, server-save, server-board
 //
 // With the PLANNER_TEST_PG_* variables of scripts/test-postgresql set, ten plants are loaded onto that server, each
 // in a schema of its own, and the first again alone onto the server of PLANNER_BENCH_ALONE_PG_* (ServerBench):
 // the commands beside plain libpq programs and beside the plant alone, and twenty desktops saving at once.
 
 #include "BenchTiming.h"
-#include "BoardModel.h"
+#include "BoardScreen.h"
 #include "CsvImport.h"
 #include "DailyFilter.h"
 #include "DataGrid.h"
@@ -73,6 +74,16 @@ struct Options
     int seconds = 0;
 
     bool wants(const char* name) const { return only.isEmpty() || only.contains(QLatin1String(name)); }
+    // The server's figures named "server-NAME": their names.
+    QStringList serverFigures() const
+    {
+        QStringList figures;
+        for (const QString& name : only) {
+            if (name.startsWith(QLatin1String("server-")))
+                figures << name.mid(7);
+        }
+        return figures;
+    }
 };
 
 QList<QStringList> g_table;
@@ -227,42 +238,16 @@ void dailyFirstScreen(DataModule& data, RecordedResults& results, const Plant& p
 void boardMonth(DataModule& data, const Plant& plant, const Options& options)
 {
     const QDate today = plantToday();
-    const QDate from(today.year(), today.month(), 1);
-    const QDate to = from.addDays(from.daysInMonth() - 1);
-    BoardModel model;
-    QTableView view;
-    view.setModel(&model);
-    view.resize(1200, 800);
-    view.show();
+    const BoardMonth month = BoardMonth::of(today);
+    BoardScreen screen;
     BoardTotals ours;
     BoardTotals limit;
     const Pair pair = alternate(
-        options.runs,
-        [&] {
-            model.setFigures(BoardFigures::read(data, {}, from, to, today), today);
-            view.repaint();
-            ours = {};
-            for (const BoardRow& row : model.figures().rows) {
-                for (const BoardDay& day : row.days) {
-                    ours.planned += day.planned;
-                    ours.done += day.done;
-                    ours.late += day.late;
-                    ours.bookedMilliHours += day.booked;
-                }
-            }
-        },
-        [&] { limit = limitBoard(plant.shared.toStdString(), from, to, today); });
-    check(ours == limit, QStringLiteral("board month: %1/%2/%3/%4 against %5/%6/%7/%8")
-                             .arg(ours.planned)
-                             .arg(ours.done)
-                             .arg(ours.late)
-                             .arg(ours.bookedMilliHours)
-                             .arg(limit.planned)
-                             .arg(limit.done)
-                             .arg(limit.late)
-                             .arg(limit.bookedMilliHours));
+        options.runs, [&] { ours = screen.show(data, month.from, month.to, today); },
+        [&] { limit = limitBoard(plant.shared.toStdString(), month.from, month.to, today); });
+    check(ours == limit, QStringLiteral("board month: %1 against %2").arg(totalsText(ours), totalsText(limit)));
     addPair(QStringLiteral("Planning board, a month for all %1 inspectors (%2 rows)")
-                .arg(model.rowCount())
+                .arg(screen.rowCount())
                 .arg(ours.planned),
             pair, QStringLiteral("<= 2x"));
 }
@@ -741,7 +726,8 @@ int main(int argc, char** argv)
             boardMonth(data, plant, options);
         if (options.wants("overdue"))
             overdueList(data, plant, options);
-        if (options.wants("server") || options.wants("load") || options.wants("pooler")) {
+        const QStringList serverFigures = options.serverFigures();
+        if (options.wants("server") || !serverFigures.isEmpty() || options.wants("load") || options.wants("pooler")) {
             if (qEnvironmentVariableIsEmpty("PLANNER_TEST_PG_HOST")) {
                 std::printf("  (no PostgreSQL server: scripts/bench starts one for the server figures)\n");
             } else {
@@ -752,7 +738,8 @@ int main(int argc, char** argv)
                 server.seconds = options.seconds > 0 ? options.seconds : small ? 3 : 60;
                 server.runs = options.runs;
                 server.folder = folder;
-                server.scale = options.wants("server");
+                server.scale = options.wants("server") || !serverFigures.isEmpty();
+                server.figures = serverFigures;
                 server.load = options.wants("load");
                 server.pooler = options.wants("pooler");
                 ServerBench::run(server, addLine, check);

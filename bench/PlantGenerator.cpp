@@ -6,6 +6,7 @@
 #include "SqliteHandles.h"
 
 #include <QFile>
+#include <QThread>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -556,7 +557,24 @@ void generatePlantOnServer(const PgTarget& server, const PlantScale& scale)
     db.execute("COMMIT");
     for (const std::string& index : indexes)
         db.execute(index);
-    db.execute("ANALYZE");
+    // Vacuumed as well as analysed, as a server settles after a load: until the visibility map is set, every
+    // index-only scan visits the table too (the done probes of a month read 300,000 heap tuples), and whether
+    // autovacuum has come by yet would decide the figures. While autovacuum still analyses the plant loaded before,
+    // its snapshot keeps this load's rows from counting as visible to all: vacuumed again until they do.
+    const PgResult tables =
+        db.execute("SELECT string_agg(quote_ident(schemaname) || '.' || quote_ident(tablename), ', ') FROM pg_tables "
+                   "WHERE schemaname = $1",
+                   {server.schema.c_str()});
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        db.execute("VACUUM (ANALYZE) " + std::string(tables.text(0, 0)));
+        const PgResult unsettled = db.execute("SELECT count(*) FROM pg_class AS c JOIN pg_namespace AS n ON n.oid = "
+                                              "c.relnamespace WHERE n.nspname = $1 AND c.relkind = 'r' AND "
+                                              "c.relallvisible < c.relpages",
+                                              {server.schema.c_str()});
+        if (unsettled.text(0, 0) == "0")
+            break;
+        QThread::sleep(1);
+    }
 }
 
 void fillPreSchedule(const QString& localDbPath, const QString& sharedDbPath, int rows, unsigned seed)

@@ -1,10 +1,12 @@
 #include "ServerBench.h"
 
 #include "BenchTiming.h"
+#include "BoardScreen.h"
 #include "CalendarText.h"
 #include "DailyFilter.h"
 #include "DataModule.h"
 #include "DateText.h"
+#include "LimitBoard.h"
 #include "LimitPlanner.h"
 #include "PgHandles.h"
 #include "PlantGenerator.h"
@@ -250,15 +252,30 @@ struct Desktop
     }
 };
 
-void scaleFigures(const Settings& settings, const Servers& servers, const AddLine& addLine, const Check& check)
+// Plant 1 on both servers, a desktop on each, and a plain libpq connection to the shared one.
+struct FirstPlant
 {
-    Desktop ten(servers.tenPlants, settings.folder + "/ten-local.db");
-    Desktop alone(servers.alone, settings.folder + "/alone-local.db");
-    RawPg tenLimit(servers.tenPlants);
-    const QString plantNote =
-        QStringLiteral("plant 1 of %1 on the server, each plant in a schema of its own").arg(servers.plants);
+    Desktop ten;
+    Desktop alone;
+    RawPg tenLimit;
+    QString note;
 
-    // 日程查詢: one member's 30 days, the first screen with its colours.
+    FirstPlant(const Settings& settings, const Servers& servers)
+        : ten(servers.tenPlants, settings.folder + "/ten-local.db")
+        , alone(servers.alone, settings.folder + "/alone-local.db")
+        , tenLimit(servers.tenPlants)
+        , note(QStringLiteral("plant 1 of %1 on the server, each plant in a schema of its own").arg(servers.plants))
+    {
+    }
+};
+
+// 日程查詢: one member's 30 days, the first screen with its colours.
+void screenFigures(const Settings& settings, FirstPlant& plant, const AddLine& addLine, const Check& check)
+{
+    Desktop& ten = plant.ten;
+    Desktop& alone = plant.alone;
+    RawPg& tenLimit = plant.tenLimit;
+    const QString& plantNote = plant.note;
     constexpr int kScreenRows = 20;
     const QString member = QStringLiteral("M0007");
     const QString start = DateText::format(plantToday().addDays(-30));
@@ -289,8 +306,14 @@ void scaleFigures(const Settings& settings, const Servers& servers, const AddLin
         [&] { alone.firstScreen(member, start, end, kScreenRows); });
     addLine(QStringLiteral("The same first screen: shared server beside the plant alone"), ms(screenAlone.ours),
             ms(screenAlone.limit) + QStringLiteral(" alone"), ratio(screenAlone), QStringLiteral("<= 1.2x"));
+}
 
-    // 預排 of a plant's year, every responsibility.
+// 預排 of a plant's year, every responsibility.
+void yearFigures(const Settings& settings, FirstPlant& plant, const AddLine& addLine, const Check& check)
+{
+    Desktop& ten = plant.ten;
+    Desktop& alone = plant.alone;
+    RawPg& tenLimit = plant.tenLimit;
     const QDate first = plantToday();
     const QDate last = first.addDays(365);
     int ourRows = 0;
@@ -308,8 +331,15 @@ void scaleFigures(const Settings& settings, const Servers& servers, const AddLin
         [&] { preSchedule(*alone.data, {}, DateText::format(first), DateText::format(last)); });
     addLine(QStringLiteral("The same year: shared server beside the plant alone"), ms(yearAlone.ours),
             ms(yearAlone.limit) + QStringLiteral(" alone"), ratio(yearAlone), QStringLiteral("<= 1.2x"));
+}
 
-    // 儲存 of 50,000 rows into the plant's daily schedule.
+// 儲存 of 50,000 rows into the plant's daily schedule.
+void saveFigures(const Settings& settings, const Servers& servers, FirstPlant& plant, const AddLine& addLine,
+                 const Check& check)
+{
+    Desktop& ten = plant.ten;
+    Desktop& alone = plant.alone;
+    RawPg& tenLimit = plant.tenLimit;
     const int rows = settings.small ? 2000 : 50000;
     RawPg tenDb(servers.tenPlants);
     RawPg aloneDb(servers.alone);
@@ -343,9 +373,48 @@ void scaleFigures(const Settings& settings, const Servers& servers, const AddLin
     reset(aloneDb, aloneBefore, alone.local, servers.alone);
     addLine(QStringLiteral("The same save: shared server beside the plant alone"), ms(saveAlone.ours),
             ms(saveAlone.limit) + QStringLiteral(" alone"), ratio(saveAlone), QStringLiteral("<= 1.2x"));
+}
 
-    addLine(QStringLiteral("The planning board's month for one plant's inspectors"), QStringLiteral("-"),
-            QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("<= 2x, once the board exists"));
+// 計畫看板: the month of today for every inspector of the plant, read and shown.
+void boardFigures(const Settings& settings, FirstPlant& plant, const AddLine& addLine, const Check& check)
+{
+    const QDate today = plantToday();
+    const BoardMonth month = BoardMonth::of(today);
+    BoardScreen screen;
+    BoardTotals ours;
+    BoardTotals limit;
+    const Pair board = alternate(
+        settings.runs, [&] { ours = screen.show(*plant.ten.data, month.from, month.to, today); },
+        [&] { limit = limitServerBoard(plant.tenLimit, month.from, month.to, today); });
+    check(ours == limit, QStringLiteral("server board month: %1 against %2").arg(totalsText(ours), totalsText(limit)));
+    addLine(QStringLiteral("The planning board's month for the plant's %1 inspectors on the shared server (%2 daily "
+                           "rows; %3)")
+                .arg(screen.rowCount())
+                .arg(ours.planned)
+                .arg(plant.note),
+            ms(board.ours), ms(board.limit) + QStringLiteral(" libpq"), ratio(board), QStringLiteral("<= 2x"));
+    BoardScreen aloneScreen;
+    BoardTotals alone;
+    const Pair boardAlone = alternate(
+        settings.runs, [&] { screen.show(*plant.ten.data, month.from, month.to, today); },
+        [&] { alone = aloneScreen.show(*plant.alone.data, month.from, month.to, today); });
+    check(alone == ours,
+          QStringLiteral("server board month alone: %1 against %2").arg(totalsText(alone), totalsText(ours)));
+    addLine(QStringLiteral("The same month: shared server beside the plant alone"), ms(boardAlone.ours),
+            ms(boardAlone.limit) + QStringLiteral(" alone"), ratio(boardAlone), QStringLiteral("<= 1.2x"));
+}
+
+void scaleFigures(const Settings& settings, const Servers& servers, const AddLine& addLine, const Check& check)
+{
+    FirstPlant plant(settings, servers);
+    if (settings.wants("screen"))
+        screenFigures(settings, plant, addLine, check);
+    if (settings.wants("year"))
+        yearFigures(settings, plant, addLine, check);
+    if (settings.wants("save"))
+        saveFigures(settings, servers, plant, addLine, check);
+    if (settings.wants("board"))
+        boardFigures(settings, plant, addLine, check);
 }
 
 // What one desktop's process reported.

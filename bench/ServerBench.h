@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct PlantScale;
@@ -21,6 +22,8 @@ struct Settings
     QString folder;    // for the desktops' local files
     bool load = true;
     bool scale = true;
+    QStringList figures; // of the scale figures only these (screen, year, save, board); all when empty
+    bool wants(const char* figure) const { return figures.isEmpty() || figures.contains(QLatin1String(figure)); }
     bool pooler = true; // two desktops through PgBouncer, when it is installed
 };
 

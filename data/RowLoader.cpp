@@ -51,8 +51,14 @@ qsizetype RowLoader::indexOfField(const QString& field) const
 
 QList<qint64> RowLoader::pageAround(int index) const
 {
-    const qsizetype first = index / kPageRows * kPageRows;
-    const qsizetype last = std::min(first + kPageRows, m_keys.size());
+    qsizetype first = index / kPageRows * kPageRows;
+    qsizetype last = std::min(first + kPageRows, m_keys.size());
+    // Nothing read yet: a screen from the row asked, so that the view shows without waiting for the rest of the
+    // page, which the next read brings.
+    if (m_held.size() == 0) {
+        first = index;
+        last = std::min(last, first + kFirstReadRows);
+    }
     QList<qint64> page;
     for (qsizetype i = first; i < last; ++i) {
         if (!m_held.contains(m_keys.at(i)))

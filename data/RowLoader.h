@@ -16,6 +16,7 @@ class RowLoader
 {
 public:
     static constexpr int kPageRows = 64;      // about two screens of a grid
+    static constexpr int kFirstReadRows = 20; // a screen of a grid (the main window's show 14): what is read first
     static constexpr int kMaxHeldRows = 4096; // whatever the size of the view
     explicit RowLoader(Table& table);
 

@@ -67,6 +67,25 @@ private slots:
         QCOMPARE(source.headerData(1, Qt::Horizontal).toString(), QString("設備代號"));
     }
 
+    // The first read brings a screen from the row asked, the next ones the rest of their page: whichever row a view
+    // asks first, every row then shows its own values.
+    void showsEachRowWhicheverIsAskedFirst_data()
+    {
+        QTest::addColumn<int>("first");
+        for (const int row : {0, 19, 20, 30, 63, 64, 199})
+            QTest::addRow("row %d", row) << row;
+    }
+
+    void showsEachRowWhicheverIsAskedFirst()
+    {
+        QFETCH(int, first);
+        addDays(200);
+        DataSource& source = daily();
+        QCOMPARE(source.data(source.index(first, 1)).toString(), QString("e%1").arg(first));
+        for (int row = 0; row < 200; ++row)
+            QCOMPARE(source.data(source.index(row, 1)).toString(), QString("e%1").arg(row));
+    }
+
     void anEditIsStoredOnlyWhenPosted()
     {
         m_db->rows().addDaily("m", "e", "k", "2011/05/01");
