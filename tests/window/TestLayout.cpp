@@ -78,6 +78,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
+        m_fixture->openCalendars();
         auto* control = m_fixture->find<QWidget>(qPrintable(name));
         QVERIFY2(control, qPrintable(name));
         QCOMPARE(control->parentWidget(), &m_fixture->window());
@@ -85,9 +86,11 @@ private slots:
         QCOMPARE(textOf(control), text);
     }
 
-    // Later controls lie on top: the calendars cover the left grid and the buttons, the second above the first.
+    // Later controls lie on top: the calendars cover the left grid and the buttons, the second above the first. A
+    // calendar made when first shown takes the place it has among the others.
     void controlsAreStackedBackToFront()
     {
+        m_fixture->openCalendars();
         QStringList order;
         for (QObject* child : m_fixture->window().children()) {
             if (child->isWidgetType())
@@ -218,6 +221,7 @@ private slots:
 
     void theInputsAskForAnInputMethod()
     {
+        m_fixture->openCalendars();
         for (const char* name : {"DBLookupComboBox1", "DBLookupComboBox2", "DBLookupComboBox3", "Edit1", "Edit2",
                                  "MonthCalendar1", "MonthCalendar2", "DBGrid1", "DBGrid2"})
             QVERIFY2(m_fixture->find<QWidget>(name)->testAttribute(Qt::WA_InputMethodEnabled), name);
