@@ -27,10 +27,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QResource>
 #include <QTimer>
 
 namespace {
@@ -38,13 +39,20 @@ namespace {
 constexpr auto kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-// A picture at its natural size from its top-left corner, as far as a control of this size shows it: the part
-// outside is never decoded, which saves start-up time.
-QPixmap visiblePart(const QString& path, const QSize& shown)
+// The part of the backdrop the window shows: its top-left pixels as the JPEG decodes, stored in the program as they
+// lie in memory (32-bit, 0xffRRGGBB, uncompressed; scripts/make-background), so that start-up neither decodes nor
+// copies them. Empty should the stored pixels not fit.
+QPixmap backdrop(const QSize& size)
 {
-    QImageReader reader(path);
-    reader.setClipRect(QRect(QPoint(0, 0), shown).intersected(QRect(QPoint(0, 0), reader.size())));
-    return QPixmap::fromImage(reader.read());
+    auto bytes =
+        std::make_unique<QByteArray>(QResource(QStringLiteral(":/assets/background.rgb32")).uncompressedData());
+    if (bytes->size() != qsizetype(size.width()) * size.height() * 4)
+        return {};
+    const auto* data = reinterpret_cast<const uchar*>(bytes->constData());
+    const QImage pixels(
+        data, size.width(), size.height(), QImage::Format_RGB32,
+        [](void* held) { delete static_cast<QByteArray*>(held); }, bytes.release());
+    return QPixmap::fromImage(pixels);
 }
 
 // Should the platform never report the window active, the start-up work still runs once it is shown.
@@ -151,7 +159,7 @@ void TForm1::createControls()
 
     // Back to front: later controls lie on top of earlier ones.
     Image1 = place(new QLabel(this), "Image1", QRect(0, 0, 641, 489));
-    Image1->setPixmap(visiblePart(QStringLiteral(":/assets/background.jpg"), Image1->size()));
+    Image1->setPixmap(backdrop(Image1->size()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label4 = label("Label4", QRect(8, 16, 70, 13), QStringLiteral("人員帳號："));
     Label1 = label("Label1", QRect(184, 12, 70, 13), QStringLiteral("設備代號："));

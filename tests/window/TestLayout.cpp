@@ -207,11 +207,11 @@ private slots:
         QVERIFY(m_fixture->find<QTableView>("DBGrid2")->editTriggers() & QAbstractItemView::AnyKeyPressed);
     }
 
-    // Unscaled from its top-left corner, clipped to the control.
+    // Unscaled from its top-left corner, clipped to the control: the pixels of the picture as its JPEG decodes.
     void theBackgroundIsShownAtItsNaturalSize()
     {
         auto* image = m_fixture->find<QLabel>("Image1");
-        const QImage picture(":/assets/background.jpg");
+        const QImage picture(PLANNER_SOURCE_DIR "/assets/background.jpg");
         QCOMPARE(picture.size(), QSize(1024, 768));
         QVERIFY(!image->hasScaledContents());
         QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
