@@ -1,5 +1,8 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+
 namespace Fonts {
 
 QFont kai()
@@ -19,6 +22,14 @@ QFont sans()
                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("sans-serif")});
     font.setPixelSize(11);
     return font;
+}
+
+void resolveFaces()
+{
+    QFontDatabase::families();
+    // Chinese text in either face also resolves the faces it falls back on for Han characters.
+    for (const QFont& font : {kai(), sans()})
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("檢查日期"));
 }
 
 } // namespace Fonts

@@ -11,6 +11,10 @@ QFont kai();
 // "MS Sans Serif" at 11 pixels, falling back to the system's sans face.
 QFont sans();
 
+// Reads the font configuration and resolves both faces and the faces they fall back on, which the font database then
+// keeps for every thread: run on a thread of its own at start-up, it does that work while the databases open.
+void resolveFaces();
+
 inline const QColor kBlue{0, 0, 255};
 
 } // namespace Fonts

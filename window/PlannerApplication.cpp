@@ -3,11 +3,13 @@
 #include "DemoSet.h"
 #include "Dialogs.h"
 #include "FirstStart.h"
+#include "Fonts.h"
 #include "LocalDatabaseGuard.h"
 #include "TForm1.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <thread>
 
 namespace {
 
@@ -62,6 +64,8 @@ std::unique_ptr<TForm1> openWindow(const DatabaseAliases& databases)
 
 int runPlanner()
 {
+    // The faces resolve while the databases open.
+    const std::jthread faces(&Fonts::resolveFaces);
     std::unique_ptr<TForm1> form;
     try {
         const std::optional<DatabaseAliases> databases = databasesToStartOn();

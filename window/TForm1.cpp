@@ -27,10 +27,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QResource>
 #include <QTimer>
 
 namespace {
@@ -38,17 +39,27 @@ namespace {
 constexpr auto kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-// A picture at its natural size from its top-left corner, as far as a control of this size shows it: the part
-// outside is never decoded, which saves start-up time.
-QPixmap visiblePart(const QString& path, const QSize& shown)
+// The part of the backdrop the window shows: its top-left pixels as the JPEG decodes, stored in the program as they
+// lie in memory (32-bit, 0xffRRGGBB, uncompressed; scripts/make-background), so that start-up neither decodes nor
+// copies them. Empty should the stored pixels not fit.
+QPixmap backdrop(const QSize& size)
 {
-    QImageReader reader(path);
-    reader.setClipRect(QRect(QPoint(0, 0), shown).intersected(QRect(QPoint(0, 0), reader.size())));
-    return QPixmap::fromImage(reader.read());
+    auto bytes =
+        std::make_unique<QByteArray>(QResource(QStringLiteral(":/assets/background.rgb32")).uncompressedData());
+    if (bytes->size() != qsizetype(size.width()) * size.height() * 4)
+        return {};
+    const auto* data = reinterpret_cast<const uchar*>(bytes->constData());
+    const QImage pixels(
+        data, size.width(), size.height(), QImage::Format_RGB32,
+        [](void* held) { delete static_cast<QByteArray*>(held); }, bytes.release());
+    return QPixmap::fromImage(pixels);
 }
 
 // Should the platform never report the window active, the start-up work still runs once it is shown.
 constexpr int kActivationFallbackMs = 300;
+
+// The date the calendars show until the activation sets them.
+const QDate kDesignDate(2011, 4, 28);
 
 // The pre-schedule and daily views hold date texts of this many characters.
 constexpr int kDateTextCharacters = 10;
@@ -91,13 +102,13 @@ TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
     m_data->standard1.setWaitObserver(waitIndicator->observer());
     m_data->localDb.setWaitObserver(waitIndicator->observer());
     m_recordedResults = std::make_unique<RecordedResults>(m_data->Table3);
+    m_calendarDates.fill(kDesignDate);
     createControls();
     bindGrids();
     arrangeTabOrder();
     // After the grids' edit triggers, which switch input methods off for a read-only view.
-    for (QWidget* typed :
-         std::initializer_list<QWidget*>{DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3, Edit1, Edit2,
-                                         MonthCalendar1, MonthCalendar2, DBGrid1, DBGrid2})
+    for (QWidget* typed : std::initializer_list<QWidget*>{DBLookupComboBox1, DBLookupComboBox2, DBLookupComboBox3,
+                                                          Edit1, Edit2, DBGrid1, DBGrid2})
         typed->setAttribute(Qt::WA_InputMethodEnabled);
 
     // The daily view is read once, with the filter the activation puts on it.
@@ -145,15 +156,10 @@ void TForm1::createControls()
         widget->setEnabled(false);
         return widget;
     };
-    const auto calendar = [&](const char* name) {
-        auto* widget = place(new MonthCalendar(this), name, QRect(56, 64, 267, 154));
-        widget->setSelectedDate(QDate(2011, 4, 28));
-        return widget;
-    };
 
     // Back to front: later controls lie on top of earlier ones.
     Image1 = place(new QLabel(this), "Image1", QRect(0, 0, 641, 489));
-    Image1->setPixmap(visiblePart(QStringLiteral(":/assets/background.jpg"), Image1->size()));
+    Image1->setPixmap(backdrop(Image1->size()));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label4 = label("Label4", QRect(8, 16, 70, 13), QStringLiteral("人員帳號："));
     Label1 = label("Label1", QRect(184, 12, 70, 13), QStringLiteral("設備代號："));
@@ -168,10 +174,8 @@ void TForm1::createControls()
     DBLookupComboBox3 = lookupList("DBLookupComboBox3", QRect(480, 8, 145, 21), m_data->DataSource4);
     Edit1 = dateBox("Edit1", QRect(80, 40, 121, 21));
     Button3 = button("Button3", QRect(200, 40, 17, 25), QStringLiteral(".."), false);
-    MonthCalendar1 = calendar("MonthCalendar1");
     Edit2 = dateBox("Edit2", QRect(256, 40, 121, 21));
     Button4 = button("Button4", QRect(376, 40, 17, 25), QStringLiteral(".."), false);
-    MonthCalendar2 = calendar("MonthCalendar2");
     Button5 = button("Button5", QRect(440, 72, 75, 33), QStringLiteral("日程查詢"), true);
     DBGrid2 = place(new DataGrid(this), "DBGrid2", QRect(328, 112, 305, 353));
     // The strip below the grids, free of every other control, in the window's own font.
@@ -182,8 +186,6 @@ void TForm1::createControls()
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    connect(MonthCalendar1, &QCalendarWidget::activated, this, &TForm1::MonthCalendar1DblClick);
-    connect(MonthCalendar2, &QCalendarWidget::activated, this, &TForm1::MonthCalendar2DblClick);
 }
 
 void TForm1::bindGrids()
@@ -256,11 +258,61 @@ void TForm1::bindGrids()
 
 void TForm1::arrangeTabOrder()
 {
-    const QList<QWidget*> order{DBGrid1,           Button1,        DBLookupComboBox1, Button2,        DBLookupComboBox2,
-                                DBLookupComboBox3, Edit1,          Button3,           MonthCalendar1, Edit2,
-                                Button4,           MonthCalendar2, Button5,           DBGrid2};
+    QList<QWidget*> order{DBGrid1,           Button1,        DBLookupComboBox1, Button2,        DBLookupComboBox2,
+                          DBLookupComboBox3, Edit1,          Button3,           MonthCalendar1, Edit2,
+                          Button4,           MonthCalendar2, Button5,           DBGrid2};
+    // A calendar not made yet has no place to take.
+    order.removeAll(nullptr);
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+MonthCalendar*& TForm1::calendarOf(CalendarSlot slot)
+{
+    return slot == CalendarSlot::Start ? MonthCalendar1 : MonthCalendar2;
+}
+
+MonthCalendar* TForm1::calendar(CalendarSlot slot)
+{
+    MonthCalendar*& widget = calendarOf(slot);
+    if (widget)
+        return widget;
+    const bool start = slot == CalendarSlot::Start;
+    widget = place(new MonthCalendar(this), start ? "MonthCalendar1" : "MonthCalendar2", QRect(56, 64, 267, 154));
+    widget->setSelectedDate(m_calendarDates[std::size_t(slot)]);
+    widget->setAttribute(Qt::WA_InputMethodEnabled);
+    // Where it would lie had it been made with the other controls: on its button, under the next control.
+    widget->stackUnder(start ? static_cast<QWidget*>(Edit2) : Button5);
+    widget->hide();
+    connect(widget, &QCalendarWidget::activated, this,
+            start ? &TForm1::MonthCalendar1DblClick : &TForm1::MonthCalendar2DblClick);
+    arrangeTabOrder();
+    return widget;
+}
+
+void TForm1::setCalendarDate(CalendarSlot slot, QDate date)
+{
+    m_calendarDates[std::size_t(slot)] = date;
+    if (MonthCalendar* made = calendarOf(slot))
+        made->setSelectedDate(date);
+}
+
+QDate TForm1::calendarDate(CalendarSlot slot)
+{
+    const MonthCalendar* made = calendarOf(slot);
+    return made ? made->selectedDate() : m_calendarDates[std::size_t(slot)];
+}
+
+void TForm1::hideCalendar(CalendarSlot slot)
+{
+    if (MonthCalendar* made = calendarOf(slot))
+        made->hide();
+}
+
+void TForm1::toggleCalendar(CalendarSlot slot)
+{
+    MonthCalendar* widget = calendar(slot);
+    widget->setHidden(!widget->isHidden());
 }
 
 Selection TForm1::selection() const
@@ -302,14 +354,22 @@ QList<Table*> TForm1::windowTables() const
 void TForm1::FormActivate()
 {
     Dialogs::reportingErrors(this, [this] {
-        for (Table* table : windowTables())
-            table->open();
-        MonthCalendar1->setSelectedDate(DateText::parse(DateText::format(Clock::today())));
-        Edit1->setText(DateText::format(MonthCalendar1->selectedDate()));
-        Edit2->setText(DateText::format(MonthCalendar1->selectedDate().addDays(30)));
-        MonthCalendar2->setSelectedDate(DateText::parse(Edit2->text()));
-        MonthCalendar1->hide();
-        MonthCalendar2->hide();
+        try {
+            for (Table* table : windowTables())
+                table->open();
+            setCalendarDate(CalendarSlot::Start, DateText::parse(DateText::format(Clock::today())));
+            Edit1->setText(DateText::format(calendarDate(CalendarSlot::Start)));
+            Edit2->setText(DateText::format(calendarDate(CalendarSlot::Start).addDays(30)));
+            setCalendarDate(CalendarSlot::End, DateText::parse(Edit2->text()));
+        } catch (...) {
+            // Stopped before it hides them, the activation leaves both calendars shown, as the window was designed,
+            // already behind its report.
+            calendar(CalendarSlot::Start)->show();
+            calendar(CalendarSlot::End)->show();
+            throw;
+        }
+        hideCalendar(CalendarSlot::Start);
+        hideCalendar(CalendarSlot::End);
         applyDailyFilter();
     });
     m_data->DataSource6.setHeldBack(false);
@@ -376,12 +436,12 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    MonthCalendar1->setHidden(!MonthCalendar1->isHidden());
+    toggleCalendar(CalendarSlot::Start);
 }
 
 void TForm1::Button4Click()
 {
-    MonthCalendar2->setHidden(!MonthCalendar2->isHidden());
+    toggleCalendar(CalendarSlot::End);
 }
 
 void TForm1::Button5Click()

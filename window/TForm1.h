@@ -3,7 +3,9 @@
 #include "AliasConfig.h"
 #include "DailyFilter.h"
 
+#include <QDate>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -51,6 +53,21 @@ private:
     void createControls();
     void bindGrids();
     void arrangeTabOrder();
+
+    // The two calendars are made when first shown: a successful activation hides them before the window is seen, so
+    // most starts never need them. Until made, a calendar's date is kept here.
+    enum class CalendarSlot
+    {
+        Start,
+        End
+    };
+    MonthCalendar*& calendarOf(CalendarSlot slot);
+    // The calendar, made hidden at its place among the controls when it does not exist yet.
+    MonthCalendar* calendar(CalendarSlot slot);
+    void setCalendarDate(CalendarSlot slot, QDate date);
+    QDate calendarDate(CalendarSlot slot);
+    void hideCalendar(CalendarSlot slot);
+    void toggleCalendar(CalendarSlot slot);
     // The tables the window opens on activation and closes on closing, in that order.
     QList<Table*> windowTables() const;
 
@@ -96,5 +113,6 @@ private:
     QLineEdit* Edit2 = nullptr;
     MonthCalendar* MonthCalendar1 = nullptr;
     MonthCalendar* MonthCalendar2 = nullptr;
+    std::array<QDate, 2> m_calendarDates;
     QLabel* StatusText = nullptr;
 };

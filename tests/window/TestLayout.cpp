@@ -78,6 +78,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
+        m_fixture->openCalendars();
         auto* control = m_fixture->find<QWidget>(qPrintable(name));
         QVERIFY2(control, qPrintable(name));
         QCOMPARE(control->parentWidget(), &m_fixture->window());
@@ -85,9 +86,11 @@ private slots:
         QCOMPARE(textOf(control), text);
     }
 
-    // Later controls lie on top: the calendars cover the left grid and the buttons, the second above the first.
+    // Later controls lie on top: the calendars cover the left grid and the buttons, the second above the first. A
+    // calendar made when first shown takes the place it has among the others.
     void controlsAreStackedBackToFront()
     {
+        m_fixture->openCalendars();
         QStringList order;
         for (QObject* child : m_fixture->window().children()) {
             if (child->isWidgetType())
@@ -204,11 +207,11 @@ private slots:
         QVERIFY(m_fixture->find<QTableView>("DBGrid2")->editTriggers() & QAbstractItemView::AnyKeyPressed);
     }
 
-    // Unscaled from its top-left corner, clipped to the control.
+    // Unscaled from its top-left corner, clipped to the control: the pixels of the picture as its JPEG decodes.
     void theBackgroundIsShownAtItsNaturalSize()
     {
         auto* image = m_fixture->find<QLabel>("Image1");
-        const QImage picture(":/assets/background.jpg");
+        const QImage picture(PLANNER_SOURCE_DIR "/assets/background.jpg");
         QCOMPARE(picture.size(), QSize(1024, 768));
         QVERIFY(!image->hasScaledContents());
         QCOMPARE(image->alignment(), Qt::AlignLeft | Qt::AlignTop);
@@ -218,6 +221,7 @@ private slots:
 
     void theInputsAskForAnInputMethod()
     {
+        m_fixture->openCalendars();
         for (const char* name : {"DBLookupComboBox1", "DBLookupComboBox2", "DBLookupComboBox3", "Edit1", "Edit2",
                                  "MonthCalendar1", "MonthCalendar2", "DBGrid1", "DBGrid2"})
             QVERIFY2(m_fixture->find<QWidget>(name)->testAttribute(Qt::WA_InputMethodEnabled), name);

@@ -43,6 +43,7 @@ private slots:
     void beforeActivationTheCalendarsShowTheStoredDate()
     {
         WindowFixture fixture;
+        fixture.openCalendars();
         for (const char* name : {"MonthCalendar1", "MonthCalendar2"}) {
             auto* calendar = fixture.find<QCalendarWidget>(name);
             QVERIFY(!calendar->isHidden());
@@ -76,12 +77,16 @@ private slots:
         QVERIFY(fixture.showAndActivate());
         QCOMPARE(fixture.find<QLineEdit>("Edit1")->text(), start);
         QCOMPARE(fixture.find<QLineEdit>("Edit2")->text(), end);
+        // No calendar is shown; opened, each shows its date.
+        for (const char* name : {"MonthCalendar1", "MonthCalendar2"}) {
+            const auto* calendar = fixture.find<QWidget>(name);
+            QVERIFY2(!calendar || calendar->isHidden(), name);
+        }
+        fixture.openCalendars();
         auto* first = fixture.find<QCalendarWidget>("MonthCalendar1");
         auto* second = fixture.find<QCalendarWidget>("MonthCalendar2");
         QCOMPARE(first->selectedDate(), today);
         QCOMPARE(second->selectedDate(), today.addDays(30));
-        QVERIFY(first->isHidden());
-        QVERIFY(second->isHidden());
         DataModule& data = fixture.window().data();
         for (Table* table : {&data.Table1, &data.Table2, &data.Table4})
             QVERIFY(table->isOpen());
@@ -116,6 +121,62 @@ private slots:
         QVERIFY(!fixture.window().data().Table6.isFiltered());
     }
 
+    // An activation that stops before it hides the calendars leaves both shown as the window was designed: at their
+    // place among the controls, on the stored date, already behind the report, and passed by Tab.
+    void aStoppedActivationShowsBothCalendarsAsDesigned_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("members") << "Check_Member";
+        QTest::newRow("equipment") << "Check_Equipment";
+        QTest::newRow("kinds") << "Check_Kind";
+    }
+    void aStoppedActivationShowsBothCalendarsAsDesigned()
+    {
+        QFETCH(QString, table);
+        WindowFixture fixture;
+        fixture.db.shared().execute("DROP TABLE " + table);
+        const QStringList calendars{"MonthCalendar1", "MonthCalendar2"};
+        QStringList shownBehindTheReport;
+        fixture.whileReporting = [&] {
+            for (const QString& name : calendars) {
+                if (const auto* calendar = fixture.find<QWidget>(qPrintable(name)); calendar && calendar->isVisible())
+                    shownBehindTheReport << name;
+            }
+        };
+        QVERIFY(fixture.showAndActivate());
+        QCOMPARE(fixture.errors.size(), 1);
+        QVERIFY2(fixture.errors.first().contains(table), qPrintable(fixture.errors.first()));
+        QCOMPARE(shownBehindTheReport, calendars);
+
+        for (const QString& name : calendars) {
+            auto* calendar = fixture.find<QCalendarWidget>(qPrintable(name));
+            QVERIFY2(calendar && calendar->isVisible(), qPrintable(name));
+            QCOMPARE(calendar->parentWidget(), &fixture.window());
+            QCOMPARE(calendar->geometry(), QRect(56, 64, 267, 154));
+            QCOMPARE(calendar->selectedDate(), QDate(2011, 4, 28));
+            QCOMPARE(calendar->focusPolicy(), Qt::NoFocus);
+            QVERIFY(calendar->testAttribute(Qt::WA_InputMethodEnabled));
+        }
+        QStringList order;
+        for (QObject* child : fixture.window().children()) {
+            if (child->isWidgetType())
+                order << child->objectName();
+        }
+        QCOMPARE(order.indexOf("MonthCalendar1"), order.indexOf("Button3") + 1);
+        QCOMPARE(order.indexOf("Edit2"), order.indexOf("MonthCalendar1") + 1);
+        QCOMPARE(order.indexOf("MonthCalendar2"), order.indexOf("Button4") + 1);
+        QCOMPARE(order.indexOf("Button5"), order.indexOf("MonthCalendar2") + 1);
+        QWidget* top = fixture.window().childAt(QPoint(150, 140));
+        auto* second = fixture.find<QWidget>("MonthCalendar2");
+        QVERIFY(top == second || second->isAncestorOf(top));
+
+        fixture.find<QWidget>("Button3")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fixture.find<QWidget>("Button4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fixture.find<QWidget>("Button5"));
+    }
+
     void pickingADate_data()
     {
         QTest::addColumn<QString>("button");
@@ -137,11 +198,11 @@ private slots:
         QFETCH(QString, box);
         WindowFixture fixture(QDate(2011, 4, 28));
         QVERIFY(fixture.showAndActivate());
-        auto* picker = fixture.find<QCalendarWidget>(qPrintable(calendar));
         auto* dateBox = fixture.find<QLineEdit>(qPrintable(box));
         const QString before = dateBox->text();
 
         QTest::mouseClick(fixture.find<QPushButton>(qPrintable(button)), Qt::LeftButton);
+        auto* picker = fixture.find<QCalendarWidget>(qPrintable(calendar));
         QVERIFY(picker->isVisible());
         picker->setSelectedDate(QDate(2011, 6, 9)); // a Thursday; the next cell is Friday
         QTableView* days = daysOf(picker);

@@ -6,6 +6,7 @@
 #include "PlannerApplication.h"
 #include "Translations.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -16,7 +17,11 @@
 WindowFixture::WindowFixture(QDate today)
 {
     Clock::setToday(today);
-    Dialogs::setResponder(Dialogs::Responder{[this](const QString& message) { errors << message; },
+    Dialogs::setResponder(Dialogs::Responder{[this](const QString& message) {
+                                                 errors << message;
+                                                 if (whileReporting)
+                                                     whileReporting();
+                                             },
                                              [this](const QString& question) {
                                                  questions << question;
                                                  return answer;
@@ -57,6 +62,12 @@ bool WindowFixture::showAndActivate()
     window().activateWindow();
     // The activation's handler runs inside the activation itself.
     return QTest::qWaitForWindowActive(&window());
+}
+
+void WindowFixture::openCalendars()
+{
+    for (const char* button : {"Button3", "Button4"})
+        find<QAbstractButton>(button)->click();
 }
 
 void WindowFixture::lockTable(Database& other, const QString& table)

@@ -23,6 +23,8 @@ public:
 
     TestDatabases db;
     QStringList errors;
+    // Called as each error report is shown, to look at the window behind it.
+    std::function<void()> whileReporting;
     QStringList notices;
     QStringList questions;
     bool answer = true;
@@ -40,6 +42,8 @@ public:
     // Shows the window and waits for its first activation, which runs the activation handler. False when it never
     // became active.
     bool showAndActivate();
+    // Shows both calendars as their buttons do; a calendar is made when first shown.
+    void openCalendars();
 
     template <typename Widget> Widget* find(const char* name)
     {
