@@ -56,7 +56,7 @@ BookedDays::BookedDays(Database& shared, const PlanningSetup& setup, QDate from,
     readPlanned(shared, from, to);
 }
 
-BookedDays::Inspection* BookedDays::inspectionOf(const ResultRow& row)
+std::int64_t BookedDays::inspectionNumberOf(const ResultRow& row)
 {
     m_key.clear();
     appendText(m_key, row.utf8(0));
@@ -64,23 +64,27 @@ BookedDays::Inspection* BookedDays::inspectionOf(const ResultRow& row)
     appendText(m_key, row.utf8(1));
     appendText(m_key, row.utf8(2));
     // Rows of one inspection often come together.
-    if (m_key != m_lastKey) {
-        m_lastKey = m_key;
-        m_last = m_inspectionKeys.find(m_key);
-        if (m_last == KeyNumbers::kNone) {
-            const std::int64_t member = m_members.find(std::string_view(m_key).substr(0, memberBytes));
-            if (member == KeyNumbers::kNone)
-                return nullptr;
-            Inspection inspection{.inspector = m_inspectors[member]};
-            if (const auto kind = m_kindHours.constFind(row.text(2)); kind != m_kindHours.cend()) {
-                inspection.hours = *kind;
-                inspection.kindHoursSet = true;
-            }
-            m_last = m_inspectionKeys.add(m_key);
-            m_inspections.push_back(std::move(inspection));
-        }
-    }
-    return m_last == KeyNumbers::kNone ? nullptr : &m_inspections[m_last];
+    if (m_key == m_lastKey)
+        return m_last;
+    m_lastKey = m_key;
+    m_last = m_inspectionKeys.find(m_key);
+    if (m_last != KeyNumbers::kNone)
+        return m_last;
+    const std::int64_t member = m_members.find(std::string_view(m_key).substr(0, memberBytes));
+    if (member == KeyNumbers::kNone)
+        return KeyNumbers::kNone;
+    Inspection inspection{.inspector = m_inspectors[size_t(member)]};
+    if (const auto kind = m_kindHours.constFind(row.text(2)); kind != m_kindHours.cend())
+        inspection.hours = *kind;
+    m_last = m_inspectionKeys.add(m_key);
+    m_inspections.push_back(std::move(inspection));
+    return m_last;
+}
+
+BookedDays::Inspection* BookedDays::inspectionOf(const ResultRow& row)
+{
+    const std::int64_t number = inspectionNumberOf(row);
+    return number == KeyNumbers::kNone ? nullptr : &m_inspections[size_t(number)];
 }
 
 const BookedDays::Inspection* BookedDays::find(const InspectionKey& key) const
@@ -109,7 +113,8 @@ QList<qint64> BookedDays::plannedDays(const InspectionKey& key) const
 void BookedDays::readMedians(Database& shared)
 {
     // The results read in their stored order, which is faster than through an index when most are read; only the
-    // hours of inspections that may need them are held.
+    // hours of inspections that may need them are held, gathered first and then taken inspection by inspection.
+    std::vector<std::pair<std::int64_t, double>> recorded; // the inspection's number, the hours
     const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
     shared.forEachRow(QStringLiteral("SELECT %1, %2, %3, Results_Workh FROM %4")
                           .arg(results.member, results.equipment, results.kind,
@@ -121,16 +126,23 @@ void BookedDays::readMedians(Database& shared)
                           appendText(m_key, row.utf8(2));
                           if (m_kindsWithHours.find(m_key) != KeyNumbers::kNone)
                               return;
-                          Inspection* inspection = inspectionOf(row);
-                          if (!inspection || inspection->kindHoursSet)
+                          const std::int64_t number = inspectionNumberOf(row);
+                          if (number == KeyNumbers::kNone)
                               return;
-                          if (const auto recorded = RecordedHours::in(row, 3))
-                              inspection->recorded << *recorded;
+                          if (const auto hours = RecordedHours::in(row, 3))
+                              recorded.emplace_back(number, *hours);
                       });
-    for (Inspection& inspection : m_inspections) {
-        if (!inspection.recorded.isEmpty())
-            inspection.hours = milliHours(RecordedHours::median(inspection.recorded));
-        inspection.recorded = {};
+    std::sort(recorded.begin(), recorded.end());
+    std::vector<double> hours;
+    for (auto first = recorded.cbegin(); first != recorded.cend();) {
+        const auto last = std::find_if(first, recorded.cend(),
+                                       [number = first->first](const auto& one) { return one.first != number; });
+        hours.clear();
+        for (auto one = first; one != last; ++one)
+            hours.push_back(one->second);
+        m_inspections[size_t(first->first)].hours =
+            milliHours(RecordedHours::medianOfAscending(hours.data(), qsizetype(hours.size())));
+        first = last;
     }
 }
 
@@ -157,27 +169,28 @@ void BookedDays::readRecorded(Database& shared, QDate from, QDate to)
 
 void BookedDays::readPlanned(Database& shared, QDate from, QDate to)
 {
+    // The rows are gathered first and then taken inspection by inspection: in the table's order each row would
+    // reach for another inspection's days.
+    std::vector<std::pair<std::int64_t, qint64>> planned; // the inspection's number, the Julian day
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
     shared.forEachRow(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %4 >= ? AND %4 <= ?")
                           .arg(daily.member, daily.equipment, daily.kind, daily.date,
                                shared.wholeTable(QLatin1String(SchemaCatalog::kDaily))),
                       {DateText::format(from), DateText::format(to)}, [&](const ResultRow& row) {
-                          Inspection* inspection = inspectionOf(row);
-                          if (!inspection)
+                          const std::int64_t number = inspectionNumberOf(row);
+                          if (number == KeyNumbers::kNone)
                               return;
-                          const auto day = dayIn(row, 3);
-                          if (!day)
-                              return;
-                          const qint64 julian = day->toJulianDay();
-                          if (inspection->done.contains(julian))
-                              return;
-                          inspection->planned << julian;
-                          inspection->inspector->book(*day, inspection->hours);
+                          if (const auto day = dayIn(row, 3))
+                              planned.emplace_back(number, day->toJulianDay());
                       });
-    for (Inspection& inspection : m_inspections) {
+    std::sort(planned.begin(), planned.end());
+    for (const auto& [number, julian] : planned) {
+        Inspection& inspection = m_inspections[size_t(number)];
+        if (inspection.done.contains(julian))
+            continue;
         // A day planned twice books its hours twice, and counts once as a day it stands on.
-        std::sort(inspection.planned.begin(), inspection.planned.end());
-        inspection.planned.erase(std::unique(inspection.planned.begin(), inspection.planned.end()),
-                                 inspection.planned.end());
+        if (inspection.planned.isEmpty() || inspection.planned.last() != julian)
+            inspection.planned << julian;
+        inspection.inspector->book(QDate::fromJulianDay(julian), inspection.hours);
     }
 }

@@ -40,10 +40,8 @@ private:
     {
         InspectorLoads::Inspector* inspector = nullptr;
         MilliHours hours = kDefaultHours;
-        bool kindHoursSet = false;
-        QList<double> recorded = {}; // only while the medians are made
-        QSet<qint64> done = {};      // days a result records, from the first day on
-        QList<qint64> planned = {};  // ascending once read
+        QSet<qint64> done = {};     // days a result records, from the first day on
+        QList<qint64> planned = {}; // ascending once read
     };
 
     void readMedians(Database& shared);
@@ -52,6 +50,8 @@ private:
     // The inspection of a row whose first three columns are member, equipment and kind; none when the member has
     // no capacity. Inspections of members without one are not kept.
     Inspection* inspectionOf(const ResultRow& row);
+    // The same by its number among m_inspections; KeyNumbers::kNone for none.
+    std::int64_t inspectionNumberOf(const ResultRow& row);
     const Inspection* find(const InspectionKey& key) const;
 
     const QHash<QString, MilliHours>& m_kindHours;

@@ -23,13 +23,14 @@ std::optional<double> in(const ResultRow& row, int column)
 
 double median(QList<double>& values)
 {
-    const qsizetype middle = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + middle, values.end());
-    if (values.size() % 2 == 1)
-        return values.at(middle);
-    const double upper = values.at(middle);
-    const double lower = *std::max_element(values.begin(), values.begin() + middle);
-    return (lower + upper) / 2;
+    std::sort(values.begin(), values.end());
+    return medianOfAscending(values.constData(), values.size());
+}
+
+double medianOfAscending(const double* values, qsizetype count)
+{
+    const qsizetype middle = count / 2;
+    return count % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 } // namespace RecordedHours

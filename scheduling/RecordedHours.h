@@ -12,5 +12,7 @@ namespace RecordedHours {
 std::optional<double> in(const ResultRow& row, int column);
 // The median of a list that is not empty; the list's order changes.
 double median(QList<double>& values);
+// The median of so many values, not none, in ascending order.
+double medianOfAscending(const double* values, qsizetype count);
 
 } // namespace RecordedHours
