@@ -12,19 +12,6 @@
 
 namespace {
 
-// A text's bytes as the program reads them: bytes that are no UTF-8 read as replacement characters, so that a key
-// made from a row matches one made from the program's own text.
-void appendText(std::string& key, QByteArrayView bytes)
-{
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; });
-    const QByteArray read = ascii ? QByteArray() : QString::fromUtf8(bytes).toUtf8();
-    const QByteArrayView text = ascii ? bytes : QByteArrayView(read);
-    // Each text's length first, so that no two lists of texts make one key.
-    const auto size = std::uint32_t(text.size());
-    key.append(reinterpret_cast<const char*>(&size), sizeof size);
-    key.append(text.data(), size_t(text.size()));
-}
-
 std::optional<QDate> dayIn(const ResultRow& row, int column)
 {
     const DateText::StoredDate stored = DateText::readStored(row.utf8(column));
@@ -42,13 +29,13 @@ BookedDays::BookedDays(Database& shared, const PlanningSetup& setup, QDate from,
     for (auto capacity = setup.capacities.cbegin(); capacity != setup.capacities.cend(); ++capacity) {
         m_loads.setCapacity(capacity.key(), capacity.value());
         std::string member;
-        appendText(member, capacity.key().toUtf8());
+        KeyNumbers::appendText(member, capacity.key().toUtf8());
         if (m_members.add(member) == std::int64_t(m_inspectors.size()))
             m_inspectors.push_back(m_loads.inspector(capacity.key()));
     }
     for (auto kind = setup.kindHours.cbegin(); kind != setup.kindHours.cend(); ++kind) {
         std::string bytes;
-        appendText(bytes, kind.key().toUtf8());
+        KeyNumbers::appendText(bytes, kind.key().toUtf8());
         m_kindsWithHours.add(bytes);
     }
     readMedians(shared);
@@ -59,10 +46,10 @@ BookedDays::BookedDays(Database& shared, const PlanningSetup& setup, QDate from,
 std::int64_t BookedDays::inspectionNumberOf(const ResultRow& row)
 {
     m_key.clear();
-    appendText(m_key, row.utf8(0));
+    KeyNumbers::appendText(m_key, row.utf8(0));
     const std::size_t memberBytes = m_key.size();
-    appendText(m_key, row.utf8(1));
-    appendText(m_key, row.utf8(2));
+    KeyNumbers::appendText(m_key, row.utf8(1));
+    KeyNumbers::appendText(m_key, row.utf8(2));
     // Rows of one inspection often come together.
     if (m_key == m_lastKey)
         return m_last;
@@ -91,7 +78,7 @@ const BookedDays::Inspection* BookedDays::find(const InspectionKey& key) const
 {
     std::string bytes;
     for (const QString* text : {&key.member, &key.equipment, &key.kind})
-        appendText(bytes, text->toUtf8());
+        KeyNumbers::appendText(bytes, text->toUtf8());
     const std::int64_t number = m_inspectionKeys.find(bytes);
     return number == KeyNumbers::kNone ? nullptr : &m_inspections[number];
 }
@@ -123,7 +110,7 @@ void BookedDays::readMedians(Database& shared)
                           // Results of kinds whose hours are set give no median: they are passed over before
                           // their inspection is looked up.
                           m_key.clear();
-                          appendText(m_key, row.utf8(2));
+                          KeyNumbers::appendText(m_key, row.utf8(2));
                           if (m_kindsWithHours.find(m_key) != KeyNumbers::kNone)
                               return;
                           const std::int64_t number = inspectionNumberOf(row);

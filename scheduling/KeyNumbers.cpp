@@ -1,5 +1,7 @@
 #include "KeyNumbers.h"
 
+#include <QString>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -57,15 +59,25 @@ std::int64_t KeyNumbers::add(std::string_view key)
 
 void KeyNumbers::grow()
 {
-    std::vector<std::uint64_t> slots(m_slots.size() * 2);
-    const std::size_t mask = slots.size() - 1;
+    std::vector<std::uint64_t> grown(m_slots.size() * 2);
+    const std::size_t mask = grown.size() - 1;
     for (std::size_t number = 0; number < m_keys.size(); ++number) {
         const auto& [offset, size] = m_keys[number];
         const std::uint64_t hash = hashOf(std::string_view(m_bytes).substr(offset, size));
         std::size_t at = hash & mask;
-        while (slots[at] != 0)
+        while (grown[at] != 0)
             at = (at + 1) & mask;
-        slots[at] = (hash & ~kNumberBits) | (number + 1);
+        grown[at] = (hash & ~kNumberBits) | (number + 1);
     }
-    m_slots = std::move(slots);
+    m_slots = std::move(grown);
+}
+
+void KeyNumbers::appendText(std::string& key, QByteArrayView utf8)
+{
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char byte) { return uchar(byte) < 0x80; });
+    const QByteArray read = ascii ? QByteArray() : QString::fromUtf8(utf8).toUtf8();
+    const QByteArrayView text = ascii ? utf8 : QByteArrayView(read);
+    const auto size = std::uint32_t(text.size());
+    key.append(reinterpret_cast<const char*>(&size), sizeof size);
+    key.append(text.data(), std::size_t(text.size()));
 }

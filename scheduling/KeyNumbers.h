@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ public:
     // The key's number, given the next one when the key is new.
     std::int64_t add(std::string_view key);
     std::int64_t size() const { return std::int64_t(m_keys.size()); }
+
+    // Appends a text to a key made of several, its length first so that no two lists of texts make one key. Bytes
+    // that are no UTF-8 are taken as the program reads them (replacement characters), so that a key made from a
+    // row's bytes matches one made from the program's own text.
+    static void appendText(std::string& key, QByteArrayView utf8);
 
 private:
     // A slot holds the key's hash in its upper half and its number + 1 in its lower half; 0 is empty.

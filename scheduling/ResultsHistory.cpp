@@ -52,7 +52,7 @@ void ResultsHistory::readLatest(const Selection& selection)
     const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
     query.forEachLatestDay({results.member, results.equipment, results.kind}, results.date,
                            [&](const Database::LatestDay& group) {
-                               Read& read = m_read[{group.keys.at(0), group.keys.at(1), group.keys.at(2)}];
+                               Read& read = readFor({group.keys.at(0), group.keys.at(1), group.keys.at(2)});
                                read.days.latest = group.latest;
                                read.notADate = group.notADate;
                            });
@@ -78,7 +78,7 @@ void ResultsHistory::readOverbooked(const Selection& selection)
             hours[keyOf(row)][*date] += row.number(4);
     });
     for (auto responsibility = hours.cbegin(); responsibility != hours.cend(); ++responsibility) {
-        auto& overbooked = m_read[responsibility.key()].days.overbooked;
+        auto& overbooked = readFor(responsibility.key()).days.overbooked;
         for (auto day = responsibility->cbegin(); day != responsibility->cend(); ++day) {
             if (isOverLimit(day.value()))
                 overbooked << std::pair{day.key(), day.value()};
@@ -87,11 +87,28 @@ void ResultsHistory::readOverbooked(const Selection& selection)
     }
 }
 
+std::string ResultsHistory::keyBytes(const InspectionKey& key)
+{
+    std::string bytes;
+    for (const QString* text : {&key.member, &key.equipment, &key.kind})
+        KeyNumbers::appendText(bytes, text->toUtf8());
+    return bytes;
+}
+
+ResultsHistory::Read& ResultsHistory::readFor(const InspectionKey& key)
+{
+    const std::int64_t number = m_keys.add(keyBytes(key));
+    if (number == std::int64_t(m_read.size()))
+        m_read.emplace_back();
+    return m_read[std::size_t(number)];
+}
+
 ResultsHistory::Days ResultsHistory::of(const InspectionKey& key) const
 {
-    const auto found = m_read.constFind(key);
-    if (found == m_read.cend())
+    const std::int64_t number = m_keys.find(keyBytes(key));
+    if (number == KeyNumbers::kNone)
         return {};
+    const Read* found = &m_read[std::size_t(number)];
     if (!found->notADate.isEmpty()) {
         const DataError problem(QStringLiteral("Results of %1 / %2 / %3: Results_DATE \"%4\" is not a date")
                                     .arg(key.member, key.equipment, key.kind, found->notADate));

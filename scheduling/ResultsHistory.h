@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InspectionKey.h"
+#include "KeyNumbers.h"
 #include "Selection.h"
 
 #include <QDate>
@@ -8,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <string>
+#include <vector>
 
 class Query;
 
@@ -43,5 +46,9 @@ private:
     Query& m_latestResults;
     Query& m_bookedHours;
     QDate m_from;
-    QHash<InspectionKey, Read> m_read;
+    // By the inspection's texts: a year's run reads the latest of tens of thousands.
+    static std::string keyBytes(const InspectionKey& key);
+    Read& readFor(const InspectionKey& key);
+    KeyNumbers m_keys;
+    std::vector<Read> m_read; // by the key's number
 };
