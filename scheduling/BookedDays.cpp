@@ -76,10 +76,7 @@ BookedDays::Inspection* BookedDays::inspectionOf(const ResultRow& row)
 
 const BookedDays::Inspection* BookedDays::find(const InspectionKey& key) const
 {
-    std::string bytes;
-    for (const QString* text : {&key.member, &key.equipment, &key.kind})
-        KeyNumbers::appendText(bytes, text->toUtf8());
-    const std::int64_t number = m_inspectionKeys.find(bytes);
+    const std::int64_t number = m_inspectionKeys.find(keyBytes(key));
     return number == KeyNumbers::kNone ? nullptr : &m_inspections[number];
 }
 

@@ -87,14 +87,6 @@ void ResultsHistory::readOverbooked(const Selection& selection)
     }
 }
 
-std::string ResultsHistory::keyBytes(const InspectionKey& key)
-{
-    std::string bytes;
-    for (const QString* text : {&key.member, &key.equipment, &key.kind})
-        KeyNumbers::appendText(bytes, text->toUtf8());
-    return bytes;
-}
-
 ResultsHistory::Read& ResultsHistory::readFor(const InspectionKey& key)
 {
     const std::int64_t number = m_keys.add(keyBytes(key));

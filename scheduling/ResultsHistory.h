@@ -47,7 +47,6 @@ private:
     Query& m_bookedHours;
     QDate m_from;
     // By the inspection's texts: a year's run reads the latest of tens of thousands.
-    static std::string keyBytes(const InspectionKey& key);
     Read& readFor(const InspectionKey& key);
     KeyNumbers m_keys;
     std::vector<Read> m_read; // by the key's number
