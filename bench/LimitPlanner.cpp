@@ -298,6 +298,19 @@ int limitServerPreSchedule(RawPg& shared, const std::string& localPath, QDate st
     return writeDueDates(localPath, duties, start, end);
 }
 
+QStringList scheduleRows(const QString& localPath)
+{
+    RawSqlite db(localPath.toStdString(), SQLITE_OPEN_READONLY);
+    RawStatement rows(db, "SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule");
+    QStringList all;
+    while (rows.step()) {
+        all << QString::fromStdString(std::string(rows.text(0)) + '|' + std::string(rows.text(1)) + '|' +
+                                      std::string(rows.text(2)) + '|' + std::string(rows.text(3)));
+    }
+    all.sort();
+    return all;
+}
+
 int limitSave(const std::string& sharedPath, const std::string& localPath)
 {
     RawSqlite shared(sharedPath, SQLITE_OPEN_READWRITE);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 // Returns the rows written.
 int limitPreSchedule(const std::string& sharedPath, const std::string& localPath, const std::string& member,
                      const std::string& equipment, const std::string& kind, QDate start, QDate end);
+
+// The rows Check_Schedule holds, each "member|equipment|kind|date", sorted: what two runs wrote, to compare.
+QStringList scheduleRows(const QString& localPath);
 
 // 儲存: appends every distinct Check_Schedule row that Check_Daily does not hold yet, in one write transaction on
 // the shared file, then empties Check_Schedule. Returns the rows appended.

@@ -145,19 +145,6 @@ void execute(const QString& path, const std::string& sql)
     db.execute(sql.c_str());
 }
 
-QStringList scheduleRows(const QString& local)
-{
-    RawSqlite db(local.toStdString(), SQLITE_OPEN_READONLY);
-    RawStatement rows(db, "SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule");
-    QStringList all;
-    while (rows.step()) {
-        all << QString::fromStdString(std::string(rows.text(0)) + '|' + std::string(rows.text(1)) + '|' +
-                                      std::string(rows.text(2)) + '|' + std::string(rows.text(3)));
-    }
-    all.sort();
-    return all;
-}
-
 void preScheduling(DataModule& data, const Plant& plant, const Options& options, int days, const QString& what,
                    const QString& goal)
 {

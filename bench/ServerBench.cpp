@@ -154,19 +154,6 @@ void fillFromServer(const QString& localPath, const PgTarget& server, int rows, 
     local.execute("COMMIT");
 }
 
-QStringList scheduleRows(const QString& local)
-{
-    RawSqlite db(local.toStdString(), SQLITE_OPEN_READONLY);
-    RawStatement rows(db, "SELECT Temp_MEMBER, Temp_EQMT, Temp_ITEM, Temp_DATE FROM Check_Schedule");
-    QStringList all;
-    while (rows.step()) {
-        all << QString::fromStdString(std::string(rows.text(0)) + '|' + std::string(rows.text(1)) + '|' +
-                                      std::string(rows.text(2)) + '|' + std::string(rows.text(3)));
-    }
-    all.sort();
-    return all;
-}
-
 struct Servers
 {
     PgTarget tenPlants; // the first plant's schema on the server holding all ten
