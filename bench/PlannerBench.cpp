@@ -46,10 +46,12 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWindow>
 #include <cstdio>
 
 using BenchTiming::alternate;
+using BenchTiming::alternateTimed;
 using BenchTiming::milliseconds;
 using BenchTiming::Pair;
 
@@ -435,7 +437,7 @@ void gridMemory(const Plant& plant)
             QStringLiteral("+%1 MB").arg((full - empty) / 1024.0, 0, 'f', 1), QStringLiteral("<= +50 MB"));
 }
 
-// From the process's start to its window on screen, measured from outside.
+// From the process's start to its window on screen, measured from outside; not the time it takes to end.
 double startUpMilliseconds(const QStringList& command, const QString& ini)
 {
     QProcess process;
@@ -450,43 +452,27 @@ double startUpMilliseconds(const QStringList& command, const QString& ini)
     const double took = double(timer.nsecsElapsed()) / 1e6;
     process.kill();
     process.waitForFinished();
+    // The display lets the killed window go meanwhile, which would otherwise slow the next start.
+    QThread::msleep(100);
     return took;
 }
 
 void startUp(const Plant& plant, const Options& options)
 {
     const QString bare = QCoreApplication::applicationDirPath() + "/bare-window";
+    const QString planner = QCoreApplication::applicationDirPath() + "/planner-startup-probe";
     const QString ini = probeConfiguration(plant.folder, plant.shared);
-    const Pair pair = alternate(
-        options.runs * 2,
-        [&] {
-            startUpMilliseconds({QCoreApplication::applicationFilePath(), "--startup-probe"}, ini);
-        },
-        [&] { startUpMilliseconds({bare}, ini); });
-    addPair(QStringLiteral("Start-up, from the process's start to the window on screen, beside a bare Qt window"), pair,
-            QStringLiteral("<= 1.5x"));
-}
-
-class ShownSignal : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (window && event->type() == QEvent::Expose && window->title() == QStringLiteral("檢查預定排程")) {
-            std::printf("shown\n");
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
-        return false;
-    }
-};
-
-int startUpProbe()
-{
-    ShownSignal shown;
-    qApp->installEventFilter(&shown);
-    return runPlanner();
+    const auto beside = [&](const QStringList& reference) {
+        return alternateTimed(
+            options.runs * 2, [&] { return startUpMilliseconds({planner}, ini); },
+            [&] { return startUpMilliseconds(reference, ini); });
+    };
+    addPair(QStringLiteral("Start-up, from the process's start to the window on screen, beside a bare Qt window"),
+            beside({bare}), QStringLiteral("<= 1.5x"));
+    // What any window showing the planner's texts in its faces costs: the fonts' configuration, faces and glyphs.
+    addPair(QStringLiteral("The same start-up beside a window of only its texts (a label, a button, a line edit and a "
+                           "grid's titles in the two faces)"),
+            beside({bare, QStringLiteral("--texts")}), QStringLiteral("-"));
 }
 
 // A hundred years of pre-schedule saved at once: memory stays bounded, and the window is told of progress often.
@@ -663,8 +649,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.value(1) == QLatin1String("--startup-probe"))
-        return startUpProbe();
     if (arguments.value(1) == QLatin1String("--memory-probe"))
         return memoryProbe(arguments.value(2));
     if (arguments.value(1) == QLatin1String("--load-worker"))

@@ -1,16 +1,23 @@
 #include "ServerConnection.h"
 
+#include "LibPq.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QThread>
 #include <cmath>
 #include <deque>
-#include <libpq-fe.h>
 #include <poll.h>
 #include <vector>
 
 namespace {
+
+// The library, which the constructor loads before it makes the first connection.
+const LibPq& pq()
+{
+    return *LibPq::get();
+}
 
 // Prepared statements a connection keeps before it lets them all go: statements whose text carries values (the
 // daily filter's literals) would otherwise pile up on the server for as long as a window stays open.
@@ -20,7 +27,7 @@ constexpr qsizetype kCopyPiece = 256 * 1024;
 
 struct ResultFree
 {
-    void operator()(PGresult* result) const { PQclear(result); }
+    void operator()(PGresult* result) const { pq().PQclear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultFree>;
 
@@ -77,30 +84,31 @@ class ServerRow : public ResultRow
 public:
     void setResult(const PGresult* result) { m_result = result; }
 
-    int columnCount() const override { return PQnfields(m_result); }
-    QString columnName(int column) const override { return QString::fromUtf8(PQfname(m_result, column)); }
-    bool isNull(int column) const override { return PQgetisnull(m_result, 0, column) != 0; }
+    int columnCount() const override { return pq().PQnfields(m_result); }
+    QString columnName(int column) const override { return QString::fromUtf8(pq().PQfname(m_result, column)); }
+    bool isNull(int column) const override { return pq().PQgetisnull(m_result, 0, column) != 0; }
     QByteArrayView utf8(int column) const override
     {
         if (isNull(column))
             return {};
-        return {PQgetvalue(m_result, 0, column), PQgetlength(m_result, 0, column)};
+        return {pq().PQgetvalue(m_result, 0, column), pq().PQgetlength(m_result, 0, column)};
     }
     double number(int column) const override
     {
-        return isFraction(PQftype(m_result, column)) || isInteger(PQftype(m_result, column)) ? fractionOf(utf8(column))
-                                                                                             : value(column).toDouble();
+        return isFraction(pq().PQftype(m_result, column)) || isInteger(pq().PQftype(m_result, column))
+                   ? fractionOf(utf8(column))
+                   : value(column).toDouble();
     }
     qint64 integer(int column) const override
     {
-        return isInteger(PQftype(m_result, column)) ? utf8(column).toLongLong() : value(column).toLongLong();
+        return isInteger(pq().PQftype(m_result, column)) ? utf8(column).toLongLong() : value(column).toLongLong();
     }
     QVariant value(int column) const override
     {
         if (isNull(column))
             return {};
         const QByteArrayView text = utf8(column);
-        switch (PQftype(m_result, column)) {
+        switch (pq().PQftype(m_result, column)) {
         case kBool:
             return text == "t";
         case kInt2:
@@ -284,14 +292,14 @@ namespace {
 Failure failureOf(const PGconn* connection, const PGresult* result)
 {
     Failure failure;
-    const char* message = result ? PQresultErrorMessage(result) : "";
-    failure.text = QString::fromUtf8(*message ? message : PQerrorMessage(connection)).trimmed();
+    const char* message = result ? pq().PQresultErrorMessage(result) : "";
+    failure.text = QString::fromUtf8(*message ? message : pq().PQerrorMessage(connection)).trimmed();
     if (result) {
-        if (const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE))
+        if (const char* state = pq().PQresultErrorField(result, PG_DIAG_SQLSTATE))
             failure.state = QString::fromLatin1(state);
     }
     // 08: the connection failed; 57P01-03: the server ended the session (an operator, a shutdown, a restart).
-    failure.lost = PQstatus(connection) != CONNECTION_OK || failure.state.startsWith(QLatin1String("08")) ||
+    failure.lost = pq().PQstatus(connection) != CONNECTION_OK || failure.state.startsWith(QLatin1String("08")) ||
                    failure.state == QLatin1String("57P01") || failure.state == QLatin1String("57P02") ||
                    failure.state == QLatin1String("57P03");
     return failure;
@@ -325,7 +333,10 @@ QString statementFailed(const QString& sql)
 ServerConnection::ServerConnection(const AliasConfig& config)
     : EngineConnection(config)
 {
-    connect(QCoreApplication::translate("Database", "cannot connect"));
+    const QString what = QCoreApplication::translate("Database", "cannot connect");
+    if (QString why; !LibPq::get(&why))
+        fail(what, why);
+    connect(what);
 }
 
 ServerConnection::~ServerConnection()
@@ -368,14 +379,14 @@ void ServerConnection::connect(const QString& what)
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    m_connection = PQconnectdbParams(keys.data(), values.data(), 0);
-    if (PQstatus(m_connection) != CONNECTION_OK) {
-        const QString reason = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+    m_connection = pq().PQconnectdbParams(keys.data(), values.data(), 0);
+    if (pq().PQstatus(m_connection) != CONNECTION_OK) {
+        const QString reason = QString::fromUtf8(pq().PQerrorMessage(m_connection)).trimmed();
         disconnect();
         fail(what, reason, DataError::Kind::ConnectionLost);
     }
     // The server's notices (a schema that exists already) are no news for a planner.
-    PQsetNoticeProcessor(
+    pq().PQsetNoticeProcessor(
         m_connection, [](void*, const char*) {}, nullptr);
     m_connectionBroken = false;
     m_inTransaction = false;
@@ -385,8 +396,8 @@ void ServerConnection::connect(const QString& what)
     QString settings = QStringLiteral("SET lock_timeout = %1; SET datestyle = 'ISO, YMD'").arg(m_config.busyTimeoutMs);
     if (!m_config.schema.isEmpty())
         settings += QStringLiteral("; SET search_path = ") + m_config.schema; // a plain name, checked when read
-    const Result set(PQexec(m_connection, settings.toUtf8().constData()));
-    if (PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
+    const Result set(pq().PQexec(m_connection, settings.toUtf8().constData()));
+    if (pq().PQresultStatus(set.get()) != PGRES_COMMAND_OK) {
         const Failure failure = failureOf(m_connection, set.get());
         disconnect();
         fail(what, failure.text, kindOf(failure));
@@ -397,21 +408,21 @@ void ServerConnection::disconnect()
 {
     m_statements.clear();
     m_streaming = nullptr;
-    PQfinish(m_connection);
+    pq().PQfinish(m_connection);
     m_connection = nullptr;
 }
 
 bool ServerConnection::droppedWhileIdle()
 {
-    if (!m_connection || PQstatus(m_connection) != CONNECTION_OK)
+    if (!m_connection || pq().PQstatus(m_connection) != CONNECTION_OK)
         return true;
     // An idle connection hears nothing from the server but its farewell (a terminated session, a shutdown) and
     // the end of the connection: anything to read means the connection is gone or going.
     for (int read = 0; read < 4; ++read) {
-        pollfd socket{PQsocket(m_connection), POLLIN, 0};
+        pollfd socket{pq().PQsocket(m_connection), POLLIN, 0};
         if (poll(&socket, 1, 0) <= 0)
             return false;
-        if (!PQconsumeInput(m_connection) || PQstatus(m_connection) != CONNECTION_OK)
+        if (!pq().PQconsumeInput(m_connection) || pq().PQstatus(m_connection) != CONNECTION_OK)
             return true;
     }
     return false;
@@ -424,8 +435,8 @@ void ServerConnection::withConnection(const QString& sql, const std::function<vo
     // the server has dropped what the transaction did.
     for (int attempt = 0;; ++attempt) {
         const bool inTransaction =
-            m_inTransaction || (m_connection && PQtransactionStatus(m_connection) != PQTRANS_IDLE &&
-                                PQtransactionStatus(m_connection) != PQTRANS_UNKNOWN);
+            m_inTransaction || (m_connection && pq().PQtransactionStatus(m_connection) != PQTRANS_IDLE &&
+                                pq().PQtransactionStatus(m_connection) != PQTRANS_UNKNOWN);
         if (!m_streaming && (m_connectionBroken || droppedWhileIdle())) {
             m_connectionBroken = true;
             if (inTransaction) {
@@ -454,7 +465,7 @@ void ServerConnection::detachStream()
 {
     if (!m_streaming)
         return;
-    while (Result result{PQgetResult(m_connection)})
+    while (Result result{pq().PQgetResult(m_connection)})
         m_streaming->readAhead.push_back(std::move(result));
     m_streaming->attached = false;
     m_streaming = nullptr;
@@ -465,7 +476,7 @@ void ServerConnection::forgetStatementsIfMany()
     if (m_statements.size() < kKeptStatements)
         return;
     // The names are never used again, so a failure here only leaves them on the server until the connection ends.
-    const Result forgotten(PQexec(m_connection, "DEALLOCATE ALL"));
+    const Result forgotten(pq().PQexec(m_connection, "DEALLOCATE ALL"));
     m_statements.clear();
 }
 
@@ -475,8 +486,9 @@ const QByteArray& ServerConnection::statement(const QString& sql)
         return *found;
     forgetStatementsIfMany();
     const QByteArray name = "s" + QByteArray::number(++m_nextStatement);
-    const Result prepared(PQprepare(m_connection, name.constData(), numberedPlaceholders(sql).constData(), 0, nullptr));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+    const Result prepared(
+        pq().PQprepare(m_connection, name.constData(), numberedPlaceholders(sql).constData(), 0, nullptr));
+    if (pq().PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
         const Failure failure = failureOf(m_connection, prepared.get());
         if (failure.lost)
             throw Lost{failure};
@@ -510,11 +522,11 @@ void ServerConnection::run(const QString& sql, const QVariant* values, qsizetype
         int sent = 0;
         if (count == 0) {
             // Statements without values (SET, BEGIN, the schema's statements, several at once) run as they are.
-            sent = PQsendQuery(m_connection, sql.toUtf8().constData());
+            sent = pq().PQsendQuery(m_connection, sql.toUtf8().constData());
         } else {
             const QByteArray& name = statement(sql);
-            sent =
-                PQsendQueryPrepared(m_connection, name.constData(), int(count), parameters.data(), nullptr, nullptr, 0);
+            sent = pq().PQsendQueryPrepared(m_connection, name.constData(), int(count), parameters.data(), nullptr,
+                                            nullptr, 0);
         }
         if (!sent) {
             const Failure failure = failureOf(m_connection, nullptr);
@@ -523,7 +535,7 @@ void ServerConnection::run(const QString& sql, const QVariant* values, qsizetype
             fail(statementFailed(sql), failure.text, kindOf(failure));
         }
         // One row at a time, so that a statement of any size is read in bounded memory.
-        PQsetSingleRowMode(m_connection);
+        pq().PQsetSingleRowMode(m_connection);
         readRows(sql, row, columns, rowsHanded);
     });
 }
@@ -536,7 +548,7 @@ void ServerConnection::readRows(const QString& sql, const RowHandler& row, QStri
         if (m_streaming != &current)
             return;
         // Left early (a handler threw): the rest of the rows are read and dropped, so that the connection is free.
-        while (Result rest{PQgetResult(m_connection)}) {
+        while (Result rest{pq().PQgetResult(m_connection)}) {
         }
         m_streaming = nullptr;
     });
@@ -548,7 +560,7 @@ void ServerConnection::readRows(const QString& sql, const RowHandler& row, QStri
         }
         if (!current.attached)
             return nullptr;
-        Result result{PQgetResult(m_connection)};
+        Result result{pq().PQgetResult(m_connection)};
         if (!result) {
             current.attached = false;
             if (m_streaming == &current)
@@ -560,7 +572,7 @@ void ServerConnection::readRows(const QString& sql, const RowHandler& row, QStri
     std::optional<Failure> failure;
     bool named = false;
     while (const Result result = next()) {
-        const ExecStatusType status = PQresultStatus(result.get());
+        const ExecStatusType status = pq().PQresultStatus(result.get());
         if ((status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) && columns && !named) {
             currentRow.setResult(result.get());
             *columns = currentRow.columnNames();
@@ -576,8 +588,8 @@ void ServerConnection::readRows(const QString& sql, const RowHandler& row, QStri
             break;
         case PGRES_TUPLES_OK:
         case PGRES_COMMAND_OK:
-            m_lastChanges = QByteArrayView(PQcmdTuples(result.get())).toInt();
-            m_lastCommand = PQcmdStatus(result.get());
+            m_lastChanges = QByteArrayView(pq().PQcmdTuples(result.get())).toInt();
+            m_lastCommand = pq().PQcmdStatus(result.get());
             break;
         case PGRES_EMPTY_QUERY:
             break;
@@ -586,7 +598,7 @@ void ServerConnection::readRows(const QString& sql, const RowHandler& row, QStri
                 failure = failureOf(m_connection, result.get());
         }
     }
-    if (!failure && PQstatus(m_connection) != CONNECTION_OK)
+    if (!failure && pq().PQstatus(m_connection) != CONNECTION_OK)
         failure = failureOf(m_connection, nullptr);
     if (failure) {
         if (failure->lost)
@@ -634,8 +646,8 @@ bool ServerConnection::copyRows(const QString& table, const QStringList& columns
     }
     withConnection(sql, [&](bool&) {
         detachStream();
-        const Result started(PQexec(m_connection, sql.toUtf8().constData()));
-        if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
+        const Result started(pq().PQexec(m_connection, sql.toUtf8().constData()));
+        if (pq().PQresultStatus(started.get()) != PGRES_COPY_IN) {
             const Failure failure = failureOf(m_connection, started.get());
             if (failure.lost)
                 throw Lost{failure};
@@ -653,11 +665,11 @@ bool ServerConnection::copyRows(const QString& table, const QStringList& columns
                 piece += "\\N";
             piece += (i + 1) % width == 0 ? '\n' : '\t';
             if (piece.size() >= kCopyPiece || i + 1 == count) {
-                sent = PQputCopyData(m_connection, piece.constData(), int(piece.size())) == 1;
+                sent = pq().PQputCopyData(m_connection, piece.constData(), int(piece.size())) == 1;
                 piece.clear();
             }
         }
-        if (!sent || PQputCopyEnd(m_connection, nullptr) != 1)
+        if (!sent || pq().PQputCopyEnd(m_connection, nullptr) != 1)
             throw Lost{failureOf(m_connection, nullptr)};
         bool rowsHanded = false;
         readRows(sql, {}, nullptr, rowsHanded);
@@ -689,32 +701,32 @@ int ServerConnection::runEach(const QString& sql, const QVariant* values, qsizet
         detachStream();
         const QByteArray& name = statement(sql);
         // The runs go out together and their answers come back together: one round trip instead of one each.
-        if (!PQenterPipelineMode(m_connection)) {
+        if (!pq().PQenterPipelineMode(m_connection)) {
             const Failure failure = failureOf(m_connection, nullptr);
             fail(statementFailed(sql), failure.text, kindOf(failure));
         }
-        const auto leave = qScopeGuard([&] { PQexitPipelineMode(m_connection); });
+        const auto leave = qScopeGuard([&] { pq().PQexitPipelineMode(m_connection); });
         for (qsizetype next = 0; next < count; next += perStatement) {
-            if (!PQsendQueryPrepared(m_connection, name.constData(), int(perStatement), parameters.data() + next,
-                                     nullptr, nullptr, 0))
+            if (!pq().PQsendQueryPrepared(m_connection, name.constData(), int(perStatement), parameters.data() + next,
+                                          nullptr, nullptr, 0))
                 throw Lost{failureOf(m_connection, nullptr)};
         }
-        if (!PQpipelineSync(m_connection))
+        if (!pq().PQpipelineSync(m_connection))
             throw Lost{failureOf(m_connection, nullptr)};
         changed = 0;
         std::optional<Failure> failure;
         for (;;) {
-            const Result result{PQgetResult(m_connection)};
+            const Result result{pq().PQgetResult(m_connection)};
             if (!result) {
-                if (PQstatus(m_connection) != CONNECTION_OK)
+                if (pq().PQstatus(m_connection) != CONNECTION_OK)
                     throw Lost{failureOf(m_connection, nullptr)};
                 continue; // the end of one run's answers
             }
-            const ExecStatusType status = PQresultStatus(result.get());
+            const ExecStatusType status = pq().PQresultStatus(result.get());
             if (status == PGRES_PIPELINE_SYNC)
                 break;
             if (status == PGRES_COMMAND_OK)
-                changed += QByteArrayView(PQcmdTuples(result.get())).toInt();
+                changed += QByteArrayView(pq().PQcmdTuples(result.get())).toInt();
             else if (status != PGRES_PIPELINE_ABORTED && !failure)
                 failure = failureOf(m_connection, result.get());
         }

@@ -1,7 +1,6 @@
 #include "Fonts.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
+#include <fontconfig/fontconfig.h>
 
 namespace Fonts {
 
@@ -24,12 +23,11 @@ QFont sans()
     return font;
 }
 
-void resolveFaces()
+void readConfiguration()
 {
-    QFontDatabase::families();
-    // Chinese text in either face also resolves the faces it falls back on for Han characters.
-    for (const QFont& font : {kai(), sans()})
-        QFontMetrics(font).horizontalAdvance(QStringLiteral("檢查日期"));
+    // Qt's font database takes the configuration fontconfig holds once it is read; faces and their glyphs are
+    // cached per thread, so only this part can be read ahead on another.
+    FcInit();
 }
 
 } // namespace Fonts

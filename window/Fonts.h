@@ -11,9 +11,9 @@ QFont kai();
 // "MS Sans Serif" at 11 pixels, falling back to the system's sans face.
 QFont sans();
 
-// Reads the font configuration and resolves both faces and the faces they fall back on, which the font database then
-// keeps for every thread: run on a thread of its own at start-up, it does that work while the databases open.
-void resolveFaces();
+// Reads the system's font configuration, which the first text shown needs: run on a thread of its own at start-up,
+// it reads its files while the application connects to the display. Needs no application object.
+void readConfiguration();
 
 inline const QColor kBlue{0, 0, 255};
 

@@ -1,15 +1,17 @@
 #include "PlannerApplication.h"
 
+#include "DataModule.h"
 #include "DemoSet.h"
 #include "Dialogs.h"
 #include "FirstStart.h"
 #include "Fonts.h"
 #include "LocalDatabaseGuard.h"
 #include "TForm1.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QScreen>
-#include <thread>
+#include <future>
 
 namespace {
 
@@ -62,16 +64,30 @@ std::unique_ptr<TForm1> openWindow(const DatabaseAliases& databases)
 
 } // namespace
 
-int runPlanner()
+std::unique_ptr<WindowDatabases> openDatabasesAhead()
 {
-    // The faces resolve while the databases open.
-    const std::jthread faces(&Fonts::resolveFaces);
+    try {
+        if (FirstStart::isNeeded())
+            return nullptr;
+        return std::make_unique<WindowDatabases>(AliasResolver::resolve(), Database::SetUp::Later);
+    } catch (const std::exception&) {
+        // A refused opening has changed no file, so the window's own attempt meets what this one met.
+        return nullptr;
+    }
+}
+
+int runPlanner(std::unique_ptr<WindowDatabases> openedAhead)
+{
     std::unique_ptr<TForm1> form;
     try {
-        const std::optional<DatabaseAliases> databases = databasesToStartOn();
-        if (!databases)
-            return 0;
-        form = openWindow(*databases);
+        if (openedAhead) {
+            form = std::make_unique<TForm1>(std::move(openedAhead));
+        } else {
+            const std::optional<DatabaseAliases> databases = databasesToStartOn();
+            if (!databases)
+                return 0;
+            form = openWindow(*databases);
+        }
     } catch (const DataError& error) {
         Dialogs::showStartupError(error);
         return 1;
@@ -81,4 +97,19 @@ int runPlanner()
     form->show();
     form->activateWindow();
     return QApplication::exec();
+}
+
+int plannerMain(int argc, char** argv)
+{
+    // Both read while the application connects to the display.
+    std::future<std::unique_ptr<WindowDatabases>> ahead = std::async(std::launch::async, [] {
+        Fonts::readConfiguration();
+        return openDatabasesAhead();
+    });
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("inspection-planner"));
+    // Lets the desktop match the window to our desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("inspection-planner"));
+    Translations::install(QLocale(), Translations::folders(QCoreApplication::applicationDirPath()));
+    return runPlanner(ahead.get());
 }

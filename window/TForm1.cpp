@@ -84,6 +84,11 @@ template <typename Widget> Widget* place(Widget* widget, const char* name, const
 } // namespace
 
 TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
+    : TForm1(std::make_unique<WindowDatabases>(aliases, Database::SetUp::Later), parent)
+{
+}
+
+TForm1::TForm1(std::unique_ptr<WindowDatabases> databases, QWidget* parent)
     : QWidget(parent, kWindowFlags)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -96,7 +101,7 @@ TForm1::TForm1(const DatabaseAliases& aliases, QWidget* parent)
     setAutoFillBackground(true);
 
     // Every start-up check comes before anything is set up, so that a refused start leaves every file as it was.
-    m_data = std::make_unique<DataModule>(aliases, Database::SetUp::Later);
+    m_data = std::make_unique<DataModule>(std::move(databases));
     DailyRowCheck::guard(*m_data);
     auto* waitIndicator = new WaitIndicator(this);
     m_data->standard1.setWaitObserver(waitIndicator->observer());

@@ -13,6 +13,7 @@ class BoardWindow;
 class DataGrid;
 class RecordedResults;
 class DataModule;
+struct WindowDatabases;
 class LookupList;
 class MonthCalendar;
 class QLabel;
@@ -30,6 +31,8 @@ public:
     // Creates the controls and data components and opens the results, pre-schedule and daily tables.
     // Throws DataError when a database or one of those tables cannot be opened, having changed no file.
     explicit TForm1(const DatabaseAliases& aliases, QWidget* parent = nullptr);
+    // The same on databases connected already (with their set-up left for later).
+    explicit TForm1(std::unique_ptr<WindowDatabases> databases, QWidget* parent = nullptr);
     ~TForm1() override;
 
     DataModule& data() { return *m_data; }

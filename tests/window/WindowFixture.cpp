@@ -1,6 +1,7 @@
 #include "WindowFixture.h"
 
 #include "Clock.h"
+#include "DataModule.h"
 #include "Dialogs.h"
 #include "ModelRows.h"
 #include "PlannerApplication.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <future>
 
 WindowFixture::WindowFixture(QDate today)
 {
@@ -102,7 +104,7 @@ int runPlannerOnce(const std::function<void()>& whileOpen)
         QCoreApplication::exit(99);
     });
     endLoop.start(0);
-    const int status = runPlanner();
+    const int status = runPlanner(std::async(std::launch::async, &openDatabasesAhead).get());
     endLoop.stop();
     return status;
 }

@@ -62,8 +62,8 @@ private:
     std::unique_ptr<TForm1> m_window;
 };
 
-// Runs the program as main() does; a window that opens is looked at by whileOpen and closed again at once, so that
-// the status is then 99. Returns the status of runPlanner().
+// Runs the program as main() does, its databases opened ahead on another thread; a window that opens is looked at
+// by whileOpen and closed again at once, so that the status is then 99. Returns the status of runPlanner().
 int runPlannerOnce(const std::function<void()>& whileOpen = {});
 
 // Every file in a folder and below, with its content.
