@@ -37,7 +37,7 @@ private:
     QHash<QString, int> m_index;
 };
 
-void readMembers(Database& shared, const Selection& selection, RowsByMember& rows)
+void readMembers(Database& shared, const Selection& selection, RowsByMember& rows, ReadSteps& steps)
 {
     const QString id = SchemaCatalog::table(SchemaCatalog::kMembers).fields.first().name;
     QString sql =
@@ -47,7 +47,10 @@ void readMembers(Database& shared, const Selection& selection, RowsByMember& row
         sql += QStringLiteral(" WHERE %1 = ?").arg(id);
         values << selection.member;
     }
-    shared.forEachRow(sql, values, [&](const ResultRow& row) { rows.of(row.text(0)); });
+    shared.forEachRow(sql, values, [&](const ResultRow& row) {
+        steps.row();
+        rows.of(row.text(0));
+    });
 }
 
 // Daily rows not done whose kind has no hours of its own: counted per inspection and day until their medians are
@@ -55,7 +58,7 @@ void readMembers(Database& shared, const Selection& selection, RowsByMember& row
 using Pending = QHash<InspectionKey, QHash<int, int>>;
 
 void readDaily(DataModule& data, const Selection& selection, QDate today, const PlanningSetup& setup,
-               BoardFigures& figures, RowsByMember& rows, Pending& pending)
+               BoardFigures& figures, RowsByMember& rows, Pending& pending, ReadSteps& steps)
 {
     Database& shared = data.standard1;
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
@@ -70,6 +73,7 @@ void readDaily(DataModule& data, const Selection& selection, QDate today, const 
     }
     RecordedResults recorded(data.Table3);
     shared.forEachRow(sql, values, [&](const ResultRow& row) {
+        steps.row();
         const auto day = DateText::storedDay(row.value(3));
         if (!day || *day < figures.from || *day > figures.to || row.text(1).isEmpty())
             return;
@@ -94,11 +98,11 @@ void readDaily(DataModule& data, const Selection& selection, QDate today, const 
 
 // The planned hours of the inspections still pending, from their own results.
 void bookPending(Database& shared, const Selection& selection, const PlanningSetup& setup, BoardFigures& figures,
-                 RowsByMember& rows, const Pending& pending)
+                 RowsByMember& rows, const Pending& pending, ReadSteps& steps)
 {
     if (pending.isEmpty())
         return;
-    const InspectionHistories histories(shared, figures.from, figures.to, selection.member);
+    const InspectionHistories histories(shared, figures.from, figures.to, selection.member, &steps);
     for (auto inspection = pending.cbegin(); inspection != pending.cend(); ++inspection) {
         const MilliHours each = histories.plannedHours(inspection.key(), setup.kindHours);
         BoardRow& row = rows.of(inspection.key().member);
@@ -108,7 +112,8 @@ void bookPending(Database& shared, const Selection& selection, const PlanningSet
 }
 
 // The hours each inspector's results record on each day of the board.
-void bookRecorded(Database& shared, const Selection& selection, BoardFigures& figures, RowsByMember& rows)
+void bookRecorded(Database& shared, const Selection& selection, BoardFigures& figures, RowsByMember& rows,
+                  ReadSteps& steps)
 {
     const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
     Query recorded(shared, QStringLiteral("recorded hours"));
@@ -121,6 +126,7 @@ void bookRecorded(Database& shared, const Selection& selection, BoardFigures& fi
     recorded.bindDate(QStringLiteral("FROM_DAY"), figures.from);
     bindSelection(recorded, Selection{selection.member, {}, {}});
     recorded.forEachRowInPlace([&](const ResultRow& row) {
+        steps.row();
         const auto day = DateText::storedDay(row.value(1));
         if (!day || *day < figures.from || *day > figures.to)
             return;
@@ -165,26 +171,26 @@ std::optional<BoardFigures> BoardFigures::read(DataModule& data, const Selection
     BoardFigures figures;
     figures.from = from;
     figures.to = to;
-    const PlanningSetup setup = PlanningSetup::read(shared);
-    figures.calendar = setup.calendar;
-    RowsByMember rows(figures);
-    readMembers(shared, selection, rows);
-    Pending pending;
-    if (!steps.next())
+    try {
+        steps.next();
+        const PlanningSetup setup = PlanningSetup::read(shared);
+        figures.calendar = setup.calendar;
+        RowsByMember rows(figures);
+        readMembers(shared, selection, rows, steps);
+        Pending pending;
+        steps.next();
+        readDaily(data, selection, today, setup, figures, rows, pending, steps);
+        steps.next();
+        bookPending(shared, selection, setup, figures, rows, pending, steps);
+        steps.next();
+        bookRecorded(shared, selection, figures, rows, steps);
+        snapshot.commit();
+        for (BoardRow& row : figures.rows) {
+            if (const auto capacity = setup.capacities.constFind(row.member); capacity != setup.capacities.cend())
+                row.capacity = *capacity;
+        }
+    } catch (const ReadSteps::Stopped&) {
         return std::nullopt;
-    readDaily(data, selection, today, setup, figures, rows, pending);
-    if (!steps.next())
-        return std::nullopt;
-    bookPending(shared, selection, setup, figures, rows, pending);
-    if (!steps.next())
-        return std::nullopt;
-    bookRecorded(shared, selection, figures, rows);
-    if (!steps.next())
-        return std::nullopt;
-    snapshot.commit();
-    for (BoardRow& row : figures.rows) {
-        if (const auto capacity = setup.capacities.constFind(row.member); capacity != setup.capacities.cend())
-            row.capacity = *capacity;
     }
     std::sort(figures.rows.begin(), figures.rows.end(),
               [](const BoardRow& a, const BoardRow& b) { return a.member < b.member; });

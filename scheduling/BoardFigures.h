@@ -57,7 +57,8 @@ struct BoardFigures
 
     // Throws DataError when the shared database cannot be read or a stored planning value is bad.
     static BoardFigures read(DataModule& data, const Selection& selection, QDate from, QDate to, QDate today);
-    // The same, telling progress before each statement; nothing when progress asked to stop.
+    // The same, telling progress before each statement and every few hundred rows within one; nothing when
+    // progress asked to stop.
     static std::optional<BoardFigures> read(DataModule& data, const Selection& selection, QDate from, QDate to,
                                             QDate today, const ReadProgress& progress);
 };

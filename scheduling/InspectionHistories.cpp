@@ -5,7 +5,8 @@
 #include "RecordedHours.h"
 #include "SchemaCatalog.h"
 
-InspectionHistories::InspectionHistories(Database& shared, QDate from, QDate to, const QString& member)
+InspectionHistories::InspectionHistories(Database& shared, QDate from, QDate to, const QString& member,
+                                         ReadSteps* steps)
 {
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
     const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
@@ -22,6 +23,8 @@ InspectionHistories::InspectionHistories(Database& shared, QDate from, QDate to,
         values << member;
     }
     shared.forEachRow(sql, values, [&](const ResultRow& row) {
+        if (steps)
+            steps->row();
         const InspectionKey key{row.text(0), row.text(1), row.text(2)};
         if (const auto day = DateText::storedDay(row.value(3)))
             m_days[key] << *day;

@@ -2,6 +2,7 @@
 
 #include "InspectionKey.h"
 #include "InspectorLoads.h"
+#include "ReadProgress.h"
 
 #include <QDate>
 #include <QHash>
@@ -15,8 +16,9 @@ class Database;
 class InspectionHistories
 {
 public:
-    // Throws DataError when the shared database cannot be read.
-    InspectionHistories(Database& shared, QDate from, QDate to, const QString& member = {});
+    // Throws DataError when the shared database cannot be read; counts each row it reads in steps, when given, and
+    // throws what they throw.
+    InspectionHistories(Database& shared, QDate from, QDate to, const QString& member = {}, ReadSteps* steps = nullptr);
 
     // The kind's hours where the site set them, else the median of the hours the results record, else one hour.
     MilliHours plannedHours(const InspectionKey& key, const QHash<QString, MilliHours>& kindHours) const;

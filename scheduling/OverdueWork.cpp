@@ -31,7 +31,7 @@ void addDailySelection(Query& query, const Selection& selection)
 }
 
 // The first daily row of each inspection from the day on.
-QHash<InspectionKey, QDate> firstPlanned(Database& shared, const Selection& selection, QDate today)
+QHash<InspectionKey, QDate> firstPlanned(Database& shared, const Selection& selection, QDate today, ReadSteps& steps)
 {
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
     Query query(shared, QStringLiteral("first planned"));
@@ -44,6 +44,7 @@ QHash<InspectionKey, QDate> firstPlanned(Database& shared, const Selection& sele
     bindSelection(query, selection);
     QHash<InspectionKey, QDate> planned;
     query.forEachRowInPlace([&](const ResultRow& row) {
+        steps.row();
         if (const auto day = DateText::storedDay(row.value(3)))
             planned.insert(keyOf(row), *day);
     });
@@ -68,7 +69,7 @@ using DoneDays = QSet<DoneDay>;
 
 // The calendar days of the selection's results (the one rule of DateText::readStored), read once, so that a daily
 // row is told done by a look-up rather than by a search of the results per row.
-DoneDays readDoneDays(Database& shared, const Selection& selection, InternedTexts& texts)
+DoneDays readDoneDays(Database& shared, const Selection& selection, InternedTexts& texts, ReadSteps& steps)
 {
     const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
     Query query(shared, QStringLiteral("days done"));
@@ -82,6 +83,7 @@ DoneDays readDoneDays(Database& shared, const Selection& selection, InternedText
     bindSelection(query, selection);
     DoneDays done;
     query.forEachRowInPlace([&](const ResultRow& row) {
+        steps.row();
         const DateText::StoredDate stored = DateText::readStored(row.utf8(3));
         if (stored.kind != DateText::StoredDay::Day)
             return;
@@ -117,11 +119,11 @@ QStringList stepBounds(Database& shared, const Selection& selection, QDate today
 }
 
 // Daily rows before the day with no result on their day, oldest first, read in steps between which progress is told.
-std::optional<MissedInspections> missedInspections(Database& shared, const Selection& selection, QDate today,
-                                                   const QStringList& bounds, ReadSteps& steps)
+MissedInspections missedInspections(Database& shared, const Selection& selection, QDate today,
+                                    const QStringList& bounds, ReadSteps& steps)
 {
     InternedTexts texts;
-    const DoneDays done = readDoneDays(shared, selection, texts);
+    const DoneDays done = readDoneDays(shared, selection, texts, steps);
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
     Query query(shared, QStringLiteral("missed inspections"));
     query.addLine(QStringLiteral("SELECT d.%1, d.%2, d.%3, d.%4 FROM %5 AS d WHERE d.%4 >= :FROM AND d.%4 < :UPTO ")
@@ -132,12 +134,12 @@ std::optional<MissedInspections> missedInspections(Database& shared, const Selec
     std::vector<MissedInspections::Row> rows;
     QString from; // every text sorts at or above the empty one
     for (const QString& upTo : bounds) {
-        if (!steps.next())
-            return std::nullopt;
+        steps.next();
         query.bindText(QStringLiteral("FROM"), from);
         query.bindText(QStringLiteral("UPTO"), upTo);
         bindSelection(query, selection);
         query.forEachRowInPlace([&](const ResultRow& row) {
+            steps.row();
             const QByteArrayView equipment = row.utf8(1);
             if (equipment.isEmpty())
                 return;
@@ -188,45 +190,43 @@ std::optional<OverdueWork> OverdueWork::read(DataModule& data, const Selection& 
     const QStringList bounds = stepBounds(data.standard1, selection, today);
     ReadSteps steps(progress, int(bounds.size()) + 3);
     OverdueWork work;
-    if (!steps.next())
-        return std::nullopt;
-    const std::vector<ResponsibilityRow> rows = readResponsibilities(data.Query1, selection);
-    if (!steps.next())
-        return std::nullopt;
-    const ResultsHistory history(data.Query2, data.Query4, selection, today);
-    if (!steps.next())
-        return std::nullopt;
-    const QHash<InspectionKey, QDate> planned = firstPlanned(data.standard1, selection, today);
-    std::optional<InspectionKey> previous;
-    for (const ResponsibilityRow& row : rows) {
-        const Responsibility responsibility = row.read();
-        const InspectionKey key{responsibility.member, responsibility.equipment, responsibility.kind};
-        // A kind without a positive frequency never falls due; a responsibility met twice is listed once.
-        if (responsibility.frequencyDays <= 0 || key == previous)
-            continue;
-        previous = key;
-        const ResultsHistory::Days days = history.of(key);
-        OverdueResponsibility overdue{key, responsibility.frequencyDays, days.latest, {}, 0, {}};
-        if (days.latest) {
-            overdue.due = days.latest->addDays(responsibility.frequencyDays);
-            if (*overdue.due >= today)
+    try {
+        steps.next();
+        const std::vector<ResponsibilityRow> rows = readResponsibilities(data.Query1, selection, &steps);
+        steps.next();
+        const ResultsHistory history(data.Query2, data.Query4, selection, today, &steps);
+        steps.next();
+        const QHash<InspectionKey, QDate> planned = firstPlanned(data.standard1, selection, today, steps);
+        std::optional<InspectionKey> previous;
+        for (const ResponsibilityRow& row : rows) {
+            const Responsibility responsibility = row.read();
+            const InspectionKey key{responsibility.member, responsibility.equipment, responsibility.kind};
+            // A kind without a positive frequency never falls due; a responsibility met twice is listed once.
+            if (responsibility.frequencyDays <= 0 || key == previous)
                 continue;
-            overdue.daysOverdue = int(overdue.due->daysTo(today));
+            previous = key;
+            const ResultsHistory::Days days = history.of(key);
+            OverdueResponsibility overdue{key, responsibility.frequencyDays, days.latest, {}, 0, {}};
+            if (days.latest) {
+                overdue.due = days.latest->addDays(responsibility.frequencyDays);
+                if (*overdue.due >= today)
+                    continue;
+                overdue.daysOverdue = int(overdue.due->daysTo(today));
+            }
+            if (const auto found = planned.constFind(key); found != planned.cend())
+                overdue.planned = *found;
+            work.responsibilities << overdue;
         }
-        if (const auto found = planned.constFind(key); found != planned.cend())
-            overdue.planned = *found;
-        work.responsibilities << overdue;
-    }
-    std::stable_sort(work.responsibilities.begin(), work.responsibilities.end(),
-                     [](const OverdueResponsibility& a, const OverdueResponsibility& b) {
-                         if (a.lastDone.has_value() != b.lastDone.has_value())
-                             return !a.lastDone.has_value();
-                         return a.daysOverdue > b.daysOverdue;
-                     });
-    std::optional<MissedInspections> missed = missedInspections(data.standard1, selection, today, bounds, steps);
-    if (!missed)
+        std::stable_sort(work.responsibilities.begin(), work.responsibilities.end(),
+                         [](const OverdueResponsibility& a, const OverdueResponsibility& b) {
+                             if (a.lastDone.has_value() != b.lastDone.has_value())
+                                 return !a.lastDone.has_value();
+                             return a.daysOverdue > b.daysOverdue;
+                         });
+        work.missed = missedInspections(data.standard1, selection, today, bounds, steps);
+    } catch (const ReadSteps::Stopped&) {
         return std::nullopt;
-    work.missed = std::move(*missed);
+    }
     snapshot.commit();
     return work;
 }

@@ -70,8 +70,8 @@ struct OverdueWork
     // Reads the shared database as one snapshot through the window's query components. Throws DataError, naming the
     // responsibility and the text when a result's date is no date, or a kind's frequency no whole number.
     static OverdueWork read(DataModule& data, const Selection& selection, QDate today);
-    // The same in steps (the missed rows a month of dates at a time), telling progress before each; nothing when
-    // progress asked to stop.
+    // The same in steps (the missed rows a month of dates at a time), telling progress before each and every few
+    // hundred rows within one; nothing when progress asked to stop.
     static std::optional<OverdueWork> read(DataModule& data, const Selection& selection, QDate today,
                                            const ReadProgress& progress);
 };

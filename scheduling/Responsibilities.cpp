@@ -68,13 +68,15 @@ private:
 
 } // namespace
 
-std::vector<ResponsibilityRow> readResponsibilities(Query& query, const Selection& selection)
+std::vector<ResponsibilityRow> readResponsibilities(Query& query, const Selection& selection, ReadSteps* steps)
 {
     buildResponsibilitiesQuery(query, selection);
     std::vector<ResponsibilityRow> rows;
     QList<int> fields;
     SharedTexts texts;
     query.forEachRowInPlace([&](const ResultRow& row) {
+        if (steps)
+            steps->row();
         if (fields.isEmpty()) {
             fields = row.columnsOf({QStringLiteral("Response_MEMBER"), QStringLiteral("Response_EQMT"),
                                     QStringLiteral("Kind_ID"), QStringLiteral("Kind_Freq")},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReadProgress.h"
 #include "Selection.h"
 
 #include <QString>
@@ -29,5 +30,6 @@ struct ResponsibilityRow
 };
 
 // The responsibilities matching a selection, through the responsibilities query component, ordered by member, then
-// equipment. Throws DataError.
-std::vector<ResponsibilityRow> readResponsibilities(Query& query, const Selection& selection);
+// equipment; each row counted in steps, when given. Throws DataError, or what the steps throw.
+std::vector<ResponsibilityRow> readResponsibilities(Query& query, const Selection& selection,
+                                                    ReadSteps* steps = nullptr);

@@ -32,16 +32,17 @@ InspectionKey keyOf(const ResultRow& row)
 
 } // namespace
 
-ResultsHistory::ResultsHistory(Query& latestResults, Query& bookedHours, const Selection& selection, QDate from)
+ResultsHistory::ResultsHistory(Query& latestResults, Query& bookedHours, const Selection& selection, QDate from,
+                               ReadSteps* steps)
     : m_latestResults(latestResults)
     , m_bookedHours(bookedHours)
     , m_from(from)
 {
-    readLatest(selection);
-    readOverbooked(selection);
+    readLatest(selection, steps);
+    readOverbooked(selection, steps);
 }
 
-void ResultsHistory::readLatest(const Selection& selection)
+void ResultsHistory::readLatest(const Selection& selection, ReadSteps* steps)
 {
     Query& query = m_latestResults;
     query.close();
@@ -52,13 +53,15 @@ void ResultsHistory::readLatest(const Selection& selection)
     const auto& results = SchemaCatalog::entryOf(SchemaCatalog::kResults);
     query.forEachLatestDay({results.member, results.equipment, results.kind}, results.date,
                            [&](const Database::LatestDay& group) {
+                               if (steps)
+                                   steps->row();
                                Read& read = readFor({group.keys.at(0), group.keys.at(1), group.keys.at(2)});
                                read.days.latest = group.latest;
                                read.notADate = group.notADate;
                            });
 }
 
-void ResultsHistory::readOverbooked(const Selection& selection)
+void ResultsHistory::readOverbooked(const Selection& selection, ReadSteps* steps)
 {
     Query& query = m_bookedHours;
     const Database& db = query.database();
@@ -74,6 +77,8 @@ void ResultsHistory::readOverbooked(const Selection& selection)
     bindSelection(query, selection);
     QHash<InspectionKey, QHash<QDate, double>> hours;
     query.forEachRowInPlace([&](const ResultRow& row) {
+        if (steps)
+            steps->row();
         if (const auto date = DateText::storedDay(row.value(3)))
             hours[keyOf(row)][*date] += row.number(4);
     });

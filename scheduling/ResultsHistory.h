@@ -2,6 +2,7 @@
 
 #include "InspectionKey.h"
 #include "KeyNumbers.h"
+#include "ReadProgress.h"
 #include "Selection.h"
 
 #include <QDate>
@@ -23,8 +24,10 @@ class ResultsHistory
 public:
     static constexpr int kWorkloadLimitHours = 30;
 
-    // Reads through the two query components of the shared database. Throws DataError.
-    ResultsHistory(Query& latestResults, Query& bookedHours, const Selection& selection, QDate from);
+    // Reads through the two query components of the shared database, counting each responsibility and row in
+    // steps, when given. Throws DataError, or what the steps throw.
+    ResultsHistory(Query& latestResults, Query& bookedHours, const Selection& selection, QDate from,
+                   ReadSteps* steps = nullptr);
 
     struct Days
     {
@@ -40,8 +43,8 @@ private:
         Days days;
         QString notADate; // the first result date of the responsibility that is no date
     };
-    void readLatest(const Selection& selection);
-    void readOverbooked(const Selection& selection);
+    void readLatest(const Selection& selection, ReadSteps* steps);
+    void readOverbooked(const Selection& selection, ReadSteps* steps);
 
     Query& m_latestResults;
     Query& m_bookedHours;

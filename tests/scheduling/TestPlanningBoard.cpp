@@ -382,6 +382,60 @@ private slots:
         QCOMPARE(fromList, fromSql);
     }
 
+    // A long read tells its progress within its statements, not only between them, so that the window repaints
+    // meanwhile; stopped there, it answers nothing and leaves the database as it was, ready for the next read.
+    void aLongReadTellsProgressWithinItsStatements_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::newRow("board over a year") << "board";
+        QTest::newRow("overdue list") << "overdue";
+    }
+    void aLongReadTellsProgressWithinItsStatements()
+    {
+        QFETCH(QString, read);
+        TestDatabases db;
+        loadGeneratedPlant(db);
+        const QDate today = plantToday();
+        // The figures as a CSV text, or nothing when the read was stopped.
+        const auto readWith = [&](const ReadProgress& progress) -> std::optional<QStringList> {
+            if (read == "board") {
+                const auto figures = BoardFigures::read(db.data(), {}, today.addYears(-1), today, today, progress);
+                if (!figures)
+                    return std::nullopt;
+                return csvLines([&](QIODevice& out) { BoardExport::writeFigures(*figures, out); });
+            }
+            auto overdue = OverdueWork::read(db.data(), {}, today, progress);
+            if (!overdue)
+                return std::nullopt;
+            return csvLines([&](QIODevice& out) { BoardExport::writeOverdue(OverdueLines(std::move(*overdue)), out); });
+        };
+        int tells = 0;
+        int tellsWithinAStep = 0;
+        int lastDone = -1;
+        const std::optional<QStringList> told = readWith([&](int done, int total) {
+            ++tells;
+            tellsWithinAStep += done == lastDone ? 1 : 0;
+            lastDone = done;
+            return done < total;
+        });
+        QVERIFY(told);
+        QVERIFY2(tellsWithinAStep > 2, qPrintable(QString("%1 of %2 tells").arg(tellsWithinAStep).arg(tells)));
+        QCOMPARE(*told, *readWith({}));
+
+        // Stopped at the first tell within a statement: nothing more is read.
+        int tellsUntilStopped = 0;
+        lastDone = -1;
+        QVERIFY(!readWith([&](int done, int) {
+            ++tellsUntilStopped;
+            const bool within = done == lastDone;
+            lastDone = done;
+            return !within;
+        }));
+        QVERIFY(tellsUntilStopped < tells);
+        db.shared().execute("INSERT INTO Check_Equipment (Equipment_ID) VALUES ('after the stop')");
+        QCOMPARE(*readWith({}), *told);
+    }
+
     // The CSV of a generated plant's month equals what plain SQL computes from the tables.
     void aGeneratedMonthEqualsPlainSql()
     {
