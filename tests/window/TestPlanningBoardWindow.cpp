@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QDrag>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -88,6 +89,54 @@ class TestPlanningBoardWindow : public QObject
             return;
         }
         QFAIL(qPrintable("no row for " + member));
+    }
+    // Presses the mouse on a row of the day's list and moves it past the drag distance, as a user starts a drag.
+    // The offscreen platform ends a drag at once, so the data the drag carried is handed back (nothing when no drag
+    // started); dropOnCell() then gives it to the board as a drop does.
+    std::unique_ptr<QMimeData> dragDetailRow(int row)
+    {
+        auto* detail = onBoard<QTableView>("dayDetail");
+        const QPoint from = detail->visualRect(detail->model()->index(row, 0)).center();
+        QTest::mousePress(detail->viewport(), Qt::LeftButton, {}, from);
+        const QPoint away(QApplication::startDragDistance() + 4, 0);
+        for (const QPoint& to : {from + away, from + 2 * away}) {
+            QMouseEvent move(QEvent::MouseMove, to, detail->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(detail->viewport(), &move);
+        }
+        QTest::mouseRelease(detail->viewport(), Qt::LeftButton, {}, from + 2 * away);
+        const QDrag* drag = detail->findChild<QDrag*>();
+        if (!drag || !drag->mimeData())
+            return nullptr;
+        auto copy = std::make_unique<QMimeData>();
+        for (const QString& format : drag->mimeData()->formats())
+            copy->setData(format, drag->mimeData()->data(format));
+        delete drag;
+        return copy;
+    }
+    // Drags data over the centre of an inspector's day and drops it there, through the board's own drag and drop
+    // handling; false when the board refused it over that day (then nothing is dropped).
+    bool dropOnCell(const QMimeData& data, const QString& member, QDate day)
+    {
+        auto* view = onBoard<QTableView>("board");
+        const auto* model = static_cast<const BoardModel*>(view->model());
+        int row = 0;
+        while (row < model->rowCount() && model->figures().rows.at(row).member != member)
+            ++row;
+        const QModelIndex cell = model->index(row, int(model->figures().from.daysTo(day)));
+        const QPoint at = view->visualRect(cell).center();
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent over(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &over);
+        if (!over.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(view->viewport(), &leave);
+            return false;
+        }
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        return true;
     }
     QStringList detailRows()
     {
@@ -309,16 +358,24 @@ private slots:
         QCOMPARE(m_fixture->db.rows().inDaily(), before);
     }
 
-    // A row dropped on another day of its inspector moves; on another inspector's row it is refused.
-    void droppingARow()
+    // A row dragged from the day's list with the mouse and dropped on another day of its inspector moves; on another
+    // inspector's row the board refuses it; a done row cannot be dragged at all.
+    void draggingARowWithTheMouse()
     {
         QVERIFY(openBoard());
-        auto* model = static_cast<BoardModel*>(onBoard<QTableView>("board")->model());
-        std::unique_ptr<QMimeData> drag(BoardModel::moveData({"m1", "E2", "M"}, "2026/12/15"));
-        QVERIFY(!model->canDropMimeData(drag.get(), Qt::MoveAction, -1, -1, model->index(1, 2)));
-        QVERIFY(model->canDropMimeData(drag.get(), Qt::MoveAction, -1, -1, model->index(0, 2)));
-        model->dropMimeData(drag.get(), Qt::MoveAction, -1, -1, model->index(0, 2));
+        clickCell("m1", QDate(2026, 12, 15));
+        std::unique_ptr<QMimeData> dragged = dragDetailRow(0);
+        QVERIFY(dragged);
+        QVERIFY(!dropOnCell(*dragged, "m2", QDate(2026, 12, 16)));
+        QVERIFY(!m_fixture->db.rows().inDaily().contains(entry("m1", "E2", "M", "2026/12/16")));
+        QVERIFY(dropOnCell(*dragged, "m1", QDate(2026, 12, 16)));
         QVERIFY(m_fixture->db.rows().inDaily().contains(entry("m1", "E2", "M", "2026/12/16")));
+        QVERIFY(!m_fixture->db.rows().inDaily().contains(entry("m1", "E2", "M", "2026/12/15")));
+
+        clickCell("m1", QDate(2026, 12, 14));
+        QCOMPARE(detailRows().value(0).section(u'|', 3, 3), QString("done"));
+        QVERIFY(!dragDetailRow(0));
+        QVERIFY2(m_fixture->errors.isEmpty(), qPrintable(m_fixture->errors.join('\n')));
     }
 
     // Another desktop saving holds the lock: the move says so and the row stays.
