@@ -320,34 +320,59 @@ void scrollingToTheEnd(DataModule& data, const Plant& plant)
 }
 
 // The grid's memory over the whole daily schedule, in a process of its own; beside the same on an empty table.
-long gridMemoryKilobytes(const QString& ini)
+// The memory a probe process reads at its highest and at its end, in kilobytes, and the lines it showed.
+struct ProbeMemory
+{
+    long peak = 0;
+    long held = 0;
+    long lines = 0;
+};
+
+ProbeMemory probeMemory(const QString& what, const QString& ini)
 {
     QProcess probe;
-    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-probe"), ini});
+    probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory-probe"), what, ini});
     probe.waitForFinished(-1);
-    return probe.readAllStandardOutput().trimmed().toLong();
+    const QList<QByteArray> figures = probe.readAllStandardOutput().trimmed().split(' ');
+    return {figures.value(0).toLong(), figures.value(1).toLong(), figures.value(2).toLong()};
 }
 
-int memoryProbe(const QString& ini)
+// The daily grid over the whole schedule, the end and the thumb dragged through it; or the board's overdue list of
+// all inspectors, shown to its end.
+int memoryProbe(const QString& what, const QString& ini)
 {
     DataModule data(AliasResolver::fromFile(ini));
-    data.DataSource6.setColumns({{QStringLiteral("Daily_MEMBER"), {}},
-                                 {QStringLiteral("Daily_EQMT"), {}},
-                                 {QStringLiteral("Daily_ITEM"), {}},
-                                 {QStringLiteral("Daily_DATE"), {}}});
-    DataGrid grid;
-    grid.resize(305, 353);
-    grid.bind(data.DataSource6, true);
-    grid.show();
-    applyDailyFilter(data, {}, QStringLiteral("0000/00/00"), QStringLiteral("9999/99/99"));
-    QScrollBar* bar = grid.verticalScrollBar();
-    // Everywhere a planner may go: the end, and the thumb dragged through the whole view.
-    grid.setCurrentIndex(data.DataSource6.index(std::max(data.DataSource6.rowCount() - 1, 0), 0));
-    for (int step = 0; step <= 200; ++step) {
-        bar->setValue(bar->maximum() / 200 * step);
-        grid.viewport()->repaint();
+    qsizetype lines = 0;
+    if (what == QLatin1String("overdue")) {
+        OverdueModel model;
+        QTableView view;
+        view.setModel(&model);
+        view.resize(1200, 800);
+        view.show();
+        model.setLines(OverdueLines(OverdueWork::read(data, {}, plantToday())));
+        view.scrollToBottom();
+        view.viewport()->repaint();
+        lines = model.rowCount();
+    } else {
+        data.DataSource6.setColumns({{QStringLiteral("Daily_MEMBER"), {}},
+                                     {QStringLiteral("Daily_EQMT"), {}},
+                                     {QStringLiteral("Daily_ITEM"), {}},
+                                     {QStringLiteral("Daily_DATE"), {}}});
+        DataGrid grid;
+        grid.resize(305, 353);
+        grid.bind(data.DataSource6, true);
+        grid.show();
+        applyDailyFilter(data, {}, QStringLiteral("0000/00/00"), QStringLiteral("9999/99/99"));
+        QScrollBar* bar = grid.verticalScrollBar();
+        grid.setCurrentIndex(data.DataSource6.index(std::max(data.DataSource6.rowCount() - 1, 0), 0));
+        for (int step = 0; step <= 200; ++step) {
+            bar->setValue(bar->maximum() / 200 * step);
+            grid.viewport()->repaint();
+        }
+        lines = data.DataSource6.rowCount();
     }
-    std::printf("%ld\n", BenchTiming::peakResidentKilobytes());
+    std::printf("%ld %ld %lld\n", BenchTiming::peakResidentKilobytes(), BenchTiming::residentKilobytes(),
+                qlonglong(lines));
     return 0;
 }
 
@@ -425,16 +450,30 @@ void preSchedulingByTheRules(DataModule& data, const Plant& plant, const Options
             pair, QStringLiteral("<= 2x"));
 }
 
-void gridMemory(const Plant& plant)
+void memory(const Plant& plant)
 {
     const QString emptyShared = emptySharedFile(plant);
     const QString emptyIni = probeConfiguration(QFileInfo(emptyShared).path(), emptyShared);
-    const long full = gridMemoryKilobytes(probeConfiguration(plant.folder, plant.shared));
-    const long empty = gridMemoryKilobytes(emptyIni);
+    const QString ini = probeConfiguration(plant.folder, plant.shared);
+    const auto megabytes = [](long kilobytes) {
+        return QStringLiteral("%1 MB").arg(kilobytes / 1024.0, 0, 'f', 1);
+    };
+    const ProbeMemory grid = probeMemory(QStringLiteral("grid"), ini);
+    const ProbeMemory gridEmpty = probeMemory(QStringLiteral("grid"), emptyIni);
     addLine(QStringLiteral("Grid memory over the whole daily schedule, after Ctrl+End and the thumb through it"),
-            QStringLiteral("%1 MB").arg(full / 1024.0, 0, 'f', 1),
-            QStringLiteral("%1 MB on an empty table").arg(empty / 1024.0, 0, 'f', 1),
-            QStringLiteral("+%1 MB").arg((full - empty) / 1024.0, 0, 'f', 1), QStringLiteral("<= +50 MB"));
+            megabytes(grid.peak), megabytes(gridEmpty.peak) + QStringLiteral(" on an empty table"),
+            QStringLiteral("+") + megabytes(grid.peak - gridEmpty.peak), QStringLiteral("<= +50 MB"));
+    // Resident memory, so freed memory the allocator keeps counts too.
+    const ProbeMemory overdue = probeMemory(QStringLiteral("overdue"), ini);
+    const ProbeMemory overdueEmpty = probeMemory(QStringLiteral("overdue"), emptyIni);
+    addLine(QStringLiteral("Overdue list memory, all inspectors (%1 lines): once shown, and at its highest while read")
+                .arg(overdue.lines),
+            QStringLiteral("+%1, +%2")
+                .arg(megabytes(overdue.held - overdueEmpty.held), megabytes(overdue.peak - overdueEmpty.peak)),
+            megabytes(overdueEmpty.held) + QStringLiteral(" on empty tables"),
+            QStringLiteral("%1 bytes a line")
+                .arg(overdue.lines ? (overdue.held - overdueEmpty.held) * 1024 / overdue.lines : 0),
+            QStringLiteral("-"));
 }
 
 // From the process's start to its window on screen, measured from outside; not the time it takes to end.
@@ -650,7 +689,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == QLatin1String("--memory-probe"))
-        return memoryProbe(arguments.value(2));
+        return memoryProbe(arguments.value(2), arguments.value(3));
     if (arguments.value(1) == QLatin1String("--load-worker"))
         return ServerBench::loadWorker(arguments);
 
@@ -686,7 +725,7 @@ int main(int argc, char** argv)
         if (options.wants("scrolling"))
             scrollingToTheEnd(data, plant);
         if (options.wants("memory"))
-            gridMemory(plant);
+            memory(plant);
         if (options.wants("startup"))
             startUp(plant, options);
         if (options.wants("bigsave"))

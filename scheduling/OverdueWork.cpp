@@ -12,22 +12,20 @@
 
 namespace {
 
-// Ten years of months; older daily rows come in the first step.
-constexpr int kMaxMonthSteps = 120;
-
 InspectionKey keyOf(const ResultRow& row)
 {
     return {row.text(0), row.text(1), row.text(2)};
 }
 
-// The daily schedule's statement restricted by the selection, as the daily view restricts it.
-void addDailySelection(Query& query, const Selection& selection)
+// The daily schedule's statement restricted by the selection, as the daily view restricts it; its fields named
+// after the prefix.
+void addDailySelection(Query& query, const Selection& selection, const QString& prefix)
 {
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
     addSelectionLines(query, selection,
-                      {QStringLiteral(" AND d.%1 = :XMBM ").arg(daily.member),
-                       QStringLiteral(" AND d.%1 = :XEQMT ").arg(daily.equipment),
-                       QStringLiteral(" AND d.%1 = :XITEM ").arg(daily.kind)});
+                      {QStringLiteral(" AND %1%2 = :XMBM ").arg(prefix, daily.member),
+                       QStringLiteral(" AND %1%2 = :XEQMT ").arg(prefix, daily.equipment),
+                       QStringLiteral(" AND %1%2 = :XITEM ").arg(prefix, daily.kind)});
 }
 
 // The first daily row of each inspection from the day on.
@@ -38,7 +36,7 @@ QHash<InspectionKey, QDate> firstPlanned(Database& shared, const Selection& sele
     query.addLine(QStringLiteral("SELECT d.%1, d.%2, d.%3, min(d.%4) FROM %5 AS d WHERE d.%4 >= :TODAY ")
                       .arg(daily.member, daily.equipment, daily.kind, daily.date,
                            shared.quotedTable(QLatin1String(SchemaCatalog::kDaily))));
-    addDailySelection(query, selection);
+    addDailySelection(query, selection, QStringLiteral("d."));
     query.addLine(QStringLiteral(" GROUP BY d.%1, d.%2, d.%3").arg(daily.member, daily.equipment, daily.kind));
     query.bindText(QStringLiteral("TODAY"), DateText::format(today));
     bindSelection(query, selection);
@@ -93,66 +91,37 @@ DoneDays readDoneDays(Database& shared, const Selection& selection, InternedText
     return done;
 }
 
-// The upper bounds of the steps that read the daily rows before the day, ascending and ending with the day: a month
-// of dates each, back to the earliest row; the first step takes everything below its bound. The bounds only split
-// the text order, so every row falls in exactly one step, whatever its text.
-QStringList stepBounds(Database& shared, const Selection& selection, QDate today)
-{
-    const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
-    Query query(shared, QStringLiteral("earliest daily row"));
-    query.addLine(QStringLiteral("SELECT min(d.%1) FROM %2 AS d WHERE d.%1 < :TODAY ")
-                      .arg(daily.date, shared.quotedTable(QLatin1String(SchemaCatalog::kDaily))));
-    addDailySelection(query, selection);
-    query.bindText(QStringLiteral("TODAY"), DateText::format(today));
-    bindSelection(query, selection);
-    QString earliest;
-    query.forEachRowInPlace([&](const ResultRow& row) { earliest = row.text(0); });
-    QStringList bounds{DateText::format(today)};
-    for (QDate bound = today.addMonths(-1); !earliest.isEmpty() && bounds.size() < kMaxMonthSteps;
-         bound = bound.addMonths(-1)) {
-        const QString text = DateText::format(bound);
-        if (text <= earliest)
-            break;
-        bounds.prepend(text);
-    }
-    return bounds;
-}
-
-// Daily rows before the day with no result on their day, oldest first, read in steps between which progress is told.
-MissedInspections missedInspections(Database& shared, const Selection& selection, QDate today,
-                                    const QStringList& bounds, ReadSteps& steps)
+// Daily rows before the day with no result on their day, oldest first. They lie all over the daily schedule, so it is
+// read once from end to end (through the date index, each row would be a read of its own), and the one rule tells
+// each row's day, whatever its text.
+MissedInspections missedInspections(Database& shared, const Selection& selection, QDate today, ReadSteps& steps)
 {
     InternedTexts texts;
+    steps.next();
     const DoneDays done = readDoneDays(shared, selection, texts, steps);
     const auto& daily = SchemaCatalog::entryOf(SchemaCatalog::kDaily);
     Query query(shared, QStringLiteral("missed inspections"));
-    query.addLine(QStringLiteral("SELECT d.%1, d.%2, d.%3, d.%4 FROM %5 AS d WHERE d.%4 >= :FROM AND d.%4 < :UPTO ")
+    query.addLine(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE 1 = 1 ")
                       .arg(daily.member, daily.equipment, daily.kind, daily.date,
-                           shared.quotedTable(QLatin1String(SchemaCatalog::kDaily))));
-    addDailySelection(query, selection);
+                           shared.wholeTable(QLatin1String(SchemaCatalog::kDaily))));
+    addDailySelection(query, selection, {});
+    bindSelection(query, selection);
     const qint64 todayNumber = today.toJulianDay();
     std::vector<MissedInspections::Row> rows;
-    QString from; // every text sorts at or above the empty one
-    for (const QString& upTo : bounds) {
-        steps.next();
-        query.bindText(QStringLiteral("FROM"), from);
-        query.bindText(QStringLiteral("UPTO"), upTo);
-        bindSelection(query, selection);
-        query.forEachRowInPlace([&](const ResultRow& row) {
-            steps.row();
-            const QByteArrayView equipment = row.utf8(1);
-            if (equipment.isEmpty())
-                return;
-            const DateText::StoredDate stored = DateText::readStored(row.utf8(3));
-            if (stored.kind != DateText::StoredDay::Day || stored.day.toJulianDay() >= todayNumber)
-                return;
-            const DoneDay day{{texts.intern(row.utf8(0)), texts.intern(equipment), texts.intern(row.utf8(2)),
-                               int(stored.day.toJulianDay())}};
-            if (!done.contains(day))
-                rows.push_back(day.row);
-        });
-        from = upTo;
-    }
+    steps.next();
+    query.forEachRowInPlace([&](const ResultRow& row) {
+        steps.row();
+        const QByteArrayView equipment = row.utf8(1);
+        if (equipment.isEmpty())
+            return;
+        const DateText::StoredDate stored = DateText::readStored(row.utf8(3));
+        if (stored.kind != DateText::StoredDay::Day || stored.day.toJulianDay() >= todayNumber)
+            return;
+        const DoneDay day{{texts.intern(row.utf8(0)), texts.intern(equipment), texts.intern(row.utf8(2)),
+                           int(stored.day.toJulianDay())}};
+        if (!done.contains(day))
+            rows.push_back(day.row);
+    });
     std::stable_sort(rows.begin(), rows.end(), [](const MissedInspections::Row& a, const MissedInspections::Row& b) {
         return a.julianDay < b.julianDay;
     });
@@ -185,10 +154,7 @@ std::optional<OverdueWork> OverdueWork::read(DataModule& data, const Selection& 
                                              const ReadProgress& progress)
 {
     Transaction snapshot(data.standard1, Database::Access::Read, Transaction::Unfinished::RollBack);
-    // The missed rows are found through the date index all over the daily schedule: its pages are read once.
-    const Database::LargeCache cache(data.standard1, 64 * 1024);
-    const QStringList bounds = stepBounds(data.standard1, selection, today);
-    ReadSteps steps(progress, int(bounds.size()) + 3);
+    ReadSteps steps(progress, 5);
     OverdueWork work;
     try {
         steps.next();
@@ -223,7 +189,7 @@ std::optional<OverdueWork> OverdueWork::read(DataModule& data, const Selection& 
                                  return !a.lastDone.has_value();
                              return a.daysOverdue > b.daysOverdue;
                          });
-        work.missed = missedInspections(data.standard1, selection, today, bounds, steps);
+        work.missed = missedInspections(data.standard1, selection, today, steps);
     } catch (const ReadSteps::Stopped&) {
         return std::nullopt;
     }

@@ -245,7 +245,7 @@ private slots:
         QAbstractItemModel* overdue = onBoard<QTableView>("overdueList")->model();
         const QAbstractItemModelTester checked(overdue, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const int linesBefore = overdue->rowCount();
-        // Missed rows over months: they are read a month of dates at a time.
+        // Three more missed rows, which a read to the end shows.
         FixtureRows& rows = m_fixture->db.rows();
         rows.inOneTransaction([&] {
             for (const char* date : {"2026/08/10", "2026/09/10", "2026/10/10"})
