@@ -337,13 +337,18 @@ ProbeMemory probeMemory(const QString& what, const QString& ini)
     return {figures.value(0).toLong(), figures.value(1).toLong(), figures.value(2).toLong()};
 }
 
-// The daily grid over the whole schedule, the end and the thumb dragged through it; or the board's overdue list of
-// all inspectors, shown to its end.
+// The daily grid over the whole schedule, the end and the thumb dragged through it; the board's month of all
+// inspectors; or its overdue list of all inspectors, shown to its end.
 int memoryProbe(const QString& what, const QString& ini)
 {
     DataModule data(AliasResolver::fromFile(ini));
     qsizetype lines = 0;
-    if (what == QLatin1String("overdue")) {
+    if (what == QLatin1String("board")) {
+        const BoardMonth month = BoardMonth::of(plantToday());
+        BoardScreen screen;
+        screen.show(data, month.from, month.to, plantToday());
+        lines = screen.rowCount();
+    } else if (what == QLatin1String("overdue")) {
         OverdueModel model;
         QTableView view;
         view.setModel(&model);
@@ -464,6 +469,14 @@ void memory(const Plant& plant)
             megabytes(grid.peak), megabytes(gridEmpty.peak) + QStringLiteral(" on an empty table"),
             QStringLiteral("+") + megabytes(grid.peak - gridEmpty.peak), QStringLiteral("<= +50 MB"));
     // Resident memory, so freed memory the allocator keeps counts too.
+    const ProbeMemory board = probeMemory(QStringLiteral("board"), ini);
+    const ProbeMemory boardEmpty = probeMemory(QStringLiteral("board"), emptyIni);
+    addLine(QStringLiteral("Planning board memory, a month for all %1 inspectors: once shown, and at its highest while "
+                           "read")
+                .arg(board.lines),
+            QStringLiteral("+%1, +%2")
+                .arg(megabytes(board.held - boardEmpty.held), megabytes(board.peak - boardEmpty.peak)),
+            megabytes(boardEmpty.held) + QStringLiteral(" on empty tables"), QStringLiteral("-"), QStringLiteral("-"));
     const ProbeMemory overdue = probeMemory(QStringLiteral("overdue"), ini);
     const ProbeMemory overdueEmpty = probeMemory(QStringLiteral("overdue"), emptyIni);
     addLine(QStringLiteral("Overdue list memory, all inspectors (%1 lines): once shown, and at its highest while read")
