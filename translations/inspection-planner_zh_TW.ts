@@ -356,6 +356,14 @@
         <source>the transaction was rolled back after an earlier failure</source>
         <translation>交易已因先前的失敗而復原</translation>
     </message>
+    <message>
+        <source>the PostgreSQL client library could not be loaded: %1</source>
+        <translation>無法載入 PostgreSQL 用戶端程式庫：%1</translation>
+    </message>
+    <message>
+        <source>the PostgreSQL client library %1 lacks the function %2 (a release before PostgreSQL 14?)</source>
+        <translation>PostgreSQL 用戶端程式庫 %1 缺少函式 %2（可能是 PostgreSQL 14 之前的版本？）</translation>
+    </message>
 </context>
 <context>
     <name>DateText</name>
