@@ -326,15 +326,18 @@ private slots:
         db.rows().addResponsibility("m2", "E5", "M", 30);
         db.rows().addResponsibility("m3", "E8", "W", 7);
         db.rows().addResult("m3", "E8", "W", db.shared().storedDate(dayOf("2026/11/20")), 1);
+        // Another tool's date text, unpadded: it sorts after today's text, yet its day is a week before.
+        db.rows().addDaily("m2", "E6", "W", "2026/12/9");
         const QStringList lines = csvLines([&](QIODevice& out) {
             BoardExport::writeOverdue(OverdueLines(OverdueWork::read(db.data(), {}, kToday)), out);
         });
         QCOMPARE(lines, (QStringList{BoardExport::overdueTitles().join(u'|'), "m2|E5|M||||2026/12/16",
-                                     "m3|E8|W|2026/11/20|2026/11/27|19|", "m1|E2|M||2026/12/15|1|2026/12/15"}));
+                                     "m3|E8|W|2026/11/20|2026/11/27|19|", "m2|E6|W||2026/12/09|7|2026/12/09",
+                                     "m1|E2|M||2026/12/15|1|2026/12/15"}));
     }
 
-    // The overdue list of a generated plant, read a month of dates at a time: its missed rows are the daily rows
-    // before today that plain SQL finds without a result on their day, placed by days overdue among the rest.
+    // The overdue list of a generated plant: its missed rows are the daily rows before today that plain SQL finds
+    // without a result on their day, placed by days overdue among the rest.
     void aGeneratedOverdueListEqualsPlainSql()
     {
         TestDatabases db;
