@@ -489,24 +489,42 @@ void memory(const Plant& plant)
             QStringLiteral("-"));
 }
 
-// From the process's start to its window on screen, measured from outside; not the time it takes to end.
+// From the process's start to its window on screen, measured from outside; not the time it takes to end. A start
+// whose window never tells it is on screen (its first expose lost, now and then, on a virtual display) is made again.
 double startUpMilliseconds(const QStringList& command, const QString& ini)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("INSPECTION_PLANNER_DATABASES"), ini);
-    process.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(command.first(), command.mid(1));
-    while (process.state() != QProcess::NotRunning && !process.readAllStandardOutput().contains("shown"))
-        process.waitForReadyRead(10);
-    const double took = double(timer.nsecsElapsed()) / 1e6;
-    process.kill();
-    process.waitForFinished();
-    // The display lets the killed window go meanwhile, which would otherwise slow the next start.
-    QThread::msleep(100);
-    return took;
+    constexpr int kStarts = 3;
+    constexpr qint64 kShownWithinMs = 20000;
+    QString outcome;
+    for (int start = 0; start < kStarts; ++start) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("INSPECTION_PLANNER_DATABASES"), ini);
+        process.setProcessEnvironment(environment);
+        QElapsedTimer timer;
+        timer.start();
+        process.start(command.first(), command.mid(1));
+        bool shown = false;
+        while (!shown && process.state() != QProcess::NotRunning && timer.elapsed() < kShownWithinMs) {
+            process.waitForReadyRead(10);
+            shown = process.readAllStandardOutput().contains("shown");
+        }
+        shown = shown || process.readAllStandardOutput().contains("shown");
+        const double took = double(timer.nsecsElapsed()) / 1e6;
+        const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        outcome =
+            process.state() == QProcess::NotRunning
+                ? QStringLiteral("ended with %1%2").arg(process.exitCode()).arg(said.isEmpty() ? said : ": " + said)
+                : QStringLiteral("showed nothing within %1 s").arg(kShownWithinMs / 1000);
+        process.kill();
+        process.waitForFinished();
+        // The display lets the killed window go meanwhile, which would otherwise slow the next start.
+        QThread::msleep(100);
+        if (shown)
+            return took;
+    }
+    throw std::runtime_error(
+        QStringLiteral("start-up: %1 %2, %3 times").arg(command.join(u' '), outcome).arg(kStarts).toStdString());
 }
 
 void startUp(const Plant& plant, const Options& options)
