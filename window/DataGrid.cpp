@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyleOptionHeader>
 
 namespace {
 // Asks the grid before the cursor moves to another row, so that a row that cannot be stored keeps it.
@@ -28,6 +29,30 @@ public:
 private:
     DataGrid* m_grid;
 };
+
+// Qt measures a title in bold, as it draws the title of a highlighted section. These headers highlight nothing, so
+// a title is measured in the font it is drawn in, and no bold face is loaded for text never shown.
+class TitleHeader : public QHeaderView
+{
+public:
+    TitleHeader(Qt::Orientation orientation, QWidget* parent)
+        : QHeaderView(orientation, parent)
+    {
+        setHighlightSections(false);
+        setSectionsClickable(false);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        ensurePolished();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+};
 } // namespace
 
 DataGrid::DataGrid(QWidget* parent)
@@ -37,10 +62,8 @@ DataGrid::DataGrid(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(true);
     setWordWrap(false);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(false);
-    verticalHeader()->setHighlightSections(false);
-    verticalHeader()->setSectionsClickable(false);
+    setHorizontalHeader(new TitleHeader(Qt::Horizontal, this));
+    setVerticalHeader(new TitleHeader(Qt::Vertical, this));
 }
 
 void DataGrid::bind(DataSource& source, bool editable)
