@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -101,12 +102,12 @@ int runPlanner(std::unique_ptr<WindowDatabases> openedAhead)
 
 int plannerMain(int argc, char** argv)
 {
-    // Both read while the application connects to the display.
-    std::future<std::unique_ptr<WindowDatabases>> ahead = std::async(std::launch::async, [] {
-        Fonts::readConfiguration();
-        return openDatabasesAhead();
-    });
+    // Both read while the application connects to the display, each on a thread of its own: the window needs the
+    // databases as soon as the application is made, the fonts only once its first control is.
+    std::jthread fontConfiguration(&Fonts::readConfiguration);
+    std::future<std::unique_ptr<WindowDatabases>> ahead = std::async(std::launch::async, &openDatabasesAhead);
     QApplication app(argc, argv);
+    fontConfiguration.join();
     QApplication::setApplicationName(QStringLiteral("inspection-planner"));
     // Lets the desktop match the window to our desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("inspection-planner"));
