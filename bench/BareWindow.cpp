@@ -45,6 +45,8 @@ int main(int argc, char** argv)
         fontConfiguration.emplace(&Fonts::readConfiguration);
     QApplication app(argc, argv);
     fontConfiguration.reset();
+    if (texts)
+        Fonts::nameStandIns();
     QWidget window;
     window.setWindowTitle(QStringLiteral("reference"));
     window.resize(636, 483);

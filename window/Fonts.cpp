@@ -1,6 +1,9 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
+#include <qpa/qplatformfontdatabase.h>
 
 namespace Fonts {
 
@@ -16,9 +19,11 @@ QFont kai()
 QFont sans()
 {
     QFont font;
-    // Liberation Sans has the narrow digits of the Windows face, so date texts fit their columns.
+    // Liberation Sans has the narrow digits of the Windows face, so date texts fit their columns. Han text takes the
+    // captions' Kai face, in Taiwan's forms, rather than whichever Chinese face fontconfig sorts first.
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("sans-serif")});
+                      QStringLiteral("Liberation Sans"), QStringLiteral("AR PL UKai TW"), QStringLiteral("Arial"),
+                      QStringLiteral("sans-serif")});
     font.setPixelSize(11);
     return font;
 }
@@ -28,6 +33,21 @@ void readConfiguration()
     // Qt's font database takes the configuration fontconfig holds once it is read; faces and their glyphs are
     // cached per thread, so only this part can be read ahead on another.
     FcInit();
+}
+
+void nameStandIns()
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QFont& font : {kai(), sans()}) {
+        const QStringList families = font.families();
+        const auto standIn = std::find_if(families.begin(), families.end(), [&](const QString& family) {
+            return installed.contains(family, Qt::CaseInsensitive);
+        });
+        if (standIn == families.end())
+            continue;
+        for (auto missing = families.begin(); missing != standIn; ++missing)
+            QPlatformFontDatabase::registerAliasToFontFamily(*standIn, *missing);
+    }
 }
 
 } // namespace Fonts

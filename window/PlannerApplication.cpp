@@ -108,6 +108,7 @@ int plannerMain(int argc, char** argv)
     std::future<std::unique_ptr<WindowDatabases>> ahead = std::async(std::launch::async, &openDatabasesAhead);
     QApplication app(argc, argv);
     fontConfiguration.join();
+    Fonts::nameStandIns();
     QApplication::setApplicationName(QStringLiteral("inspection-planner"));
     // Lets the desktop match the window to our desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("inspection-planner"));
