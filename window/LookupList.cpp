@@ -2,6 +2,7 @@
 
 #include "LookupSource.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 
 LookupList::LookupList(QWidget* parent)
@@ -25,6 +26,19 @@ void LookupList::bind(LookupSource& source)
 void LookupList::restorePick()
 {
     setCurrentIndex(m_picked.isEmpty() ? -1 : findText(m_picked, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void LookupList::changeEvent(QEvent* event)
+{
+    // Qt builds the drop-down list to hand it a new font. Before the selector is first shown there is no list to hand
+    // it to: one built later takes the selector's font as it is made, and the first showing measures the selector
+    // again. So making the window builds no list before anyone opens one.
+    if (event->type() == QEvent::FontChange && !testAttribute(Qt::WA_WState_Polished) &&
+        sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow && !findChild<QAbstractItemView*>()) {
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void LookupList::keyPressEvent(QKeyEvent* event)

@@ -17,6 +17,7 @@ public:
     void bind(LookupSource& source);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,14 +1,18 @@
+#include "Fonts.h"
 #include "TestRegistry.h"
 #include "WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 const QColor kBlue(0, 0, 255);
@@ -162,6 +166,59 @@ private slots:
         const QFontInfo resolved(m_fixture->find<QWidget>("Label4")->font());
         QVERIFY2(resolved.family().contains("Kai", Qt::CaseInsensitive) || resolved.family() == "標楷體",
                  qPrintable(resolved.family()));
+    }
+
+    // The window names the Windows families as aliases of the faces standing in for them: the faces must stay the
+    // ones Qt finds without the aliases, and the fonts keep their Windows names.
+    void theStandInsAreTheFacesFoundWithoutThem()
+    {
+        const QString kai = QFontInfo(Fonts::kai()).family();
+        const QString sans = QFontInfo(Fonts::sans()).family();
+        Fonts::nameStandIns();
+        QCOMPARE(QFontInfo(Fonts::kai()).family(), kai);
+        QCOMPARE(QFontInfo(Fonts::sans()).family(), sans);
+        QCOMPARE(QFontInfo(m_fixture->find<QWidget>("Label4")->font()).family(), kai);
+        QCOMPARE(Fonts::kai().families().value(0), QString("標楷體"));
+        QCOMPARE(Fonts::sans().families().value(0), QString("MS Sans Serif"));
+    }
+
+    // Han text in the sans face (the grids' titles and cells) comes out in the Kai face the captions use, with
+    // Taiwan's glyph forms, not in whichever Chinese face fontconfig sorts first.
+    void hanTextInTheSansFaceUsesTheCaptionsFace()
+    {
+        QTextLayout layout(QStringLiteral("檢查日期"), Fonts::sans());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.first().rawFont().familyName(), QFontInfo(Fonts::kai()).family());
+    }
+
+    // A selector's list is built when it first opens, and opens in the selector's font and colours.
+    void theSelectorsListsOpenInTheirFont_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"DBLookupComboBox1", "DBLookupComboBox2", "DBLookupComboBox3"})
+            QTest::newRow(name) << name;
+    }
+    void theSelectorsListsOpenInTheirFont()
+    {
+        QFETCH(QString, name);
+        auto* selector = m_fixture->find<QComboBox>(qPrintable(name));
+        QVERIFY(m_fixture->showAndActivate());
+        QVERIFY(!selector->findChild<QAbstractItemView*>());
+        selector->showPopup();
+        QAbstractItemView* list = selector->view();
+        QCOMPARE(list->font(), selector->font());
+        QCOMPARE(list->font().families().value(0), QString("標楷體"));
+        QCOMPARE(list->palette().color(QPalette::Active, QPalette::Text), kBlue);
+        selector->hidePopup();
+        // A font set later reaches a list already built, as it would without the deferral.
+        QFont larger = selector->font();
+        larger.setPixelSize(20);
+        selector->setFont(larger);
+        QCOMPARE(list->font().pixelSize(), 20);
     }
 
     void theGridsHaveTheirColumns_data()
