@@ -42,6 +42,16 @@ public:
         setSectionsClickable(false);
     }
 
+    // Qt measures every title for the hint, and the grid then clamps the hint to the header's fixed thickness.
+    QSize sizeHint() const override
+    {
+        if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
+            return {0, maximumHeight()};
+        if (orientation() == Qt::Vertical && minimumWidth() == maximumWidth())
+            return {maximumWidth(), 0};
+        return QHeaderView::sizeHint();
+    }
+
 protected:
     QSize sectionSizeFromContents(int logicalIndex) const override
     {

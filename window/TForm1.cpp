@@ -199,8 +199,6 @@ void TForm1::bindGrids()
     const auto setUp = [&](DataGrid* grid, DataSource& source, const QList<DataSource::Column>& columns, bool editable,
                            GridCellDelegate* delegate) {
         source.setColumns(columns);
-        grid->bind(source, editable);
-        grid->setItemDelegate(delegate);
         grid->horizontalHeader()->setFont(titleFont);
         // Titles keep the window's text colour even where the grid's own text is blue.
         QPalette titles = grid->horizontalHeader()->palette();
@@ -211,6 +209,9 @@ void TForm1::bindGrids()
         grid->verticalHeader()->setFixedWidth(11);
         grid->verticalHeader()->setMinimumSectionSize(QFontMetrics(grid->font()).height() + 4);
         grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 4);
+        // Bound once the headers have their sizes, so that the titles are not measured for sizes already fixed.
+        grid->bind(source, editable);
+        grid->setItemDelegate(delegate);
     };
 
     // Both grids show an entry's four fields under the same titles.
