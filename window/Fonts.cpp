@@ -19,11 +19,12 @@ QFont kai()
 QFont sans()
 {
     QFont font;
-    // Liberation Sans has the narrow digits of the Windows face, so date texts fit their columns. Han text takes the
-    // captions' Kai face, in Taiwan's forms, rather than whichever Chinese face fontconfig sorts first.
+    // Liberation Sans has the narrow digits of the Windows face, so date texts fit their columns; DejaVu Sans is the
+    // system's sans face where it lacks. The Kai face comes last, for Han text only: the captions' face in Taiwan's
+    // forms, rather than whichever Chinese face fontconfig sorts first.
     font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("AR PL UKai TW"), QStringLiteral("Arial"),
-                      QStringLiteral("sans-serif")});
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("AR PL UKai TW")});
     font.setPixelSize(11);
     return font;
 }
