@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "ShownSignal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,8 +46,12 @@ int main(int argc, char** argv)
         fontConfiguration.emplace(&Fonts::readConfiguration);
     QApplication app(argc, argv);
     fontConfiguration.reset();
-    if (texts)
+    if (texts) {
+        std::jthread fontDatabase(&Fonts::readDatabase);
+        QAccessible::isActive();
+        fontDatabase.join();
         Fonts::nameStandIns();
+    }
     QWidget window;
     window.setWindowTitle(QStringLiteral("reference"));
     window.resize(636, 483);

@@ -36,6 +36,11 @@ void readConfiguration()
     FcInit();
 }
 
+void readDatabase()
+{
+    QFontDatabase::families();
+}
+
 void nameStandIns()
 {
     const QStringList installed = QFontDatabase::families();

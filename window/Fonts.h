@@ -15,6 +15,10 @@ QFont sans();
 // it reads its files while the application connects to the display. Needs no application object.
 void readConfiguration();
 
+// Fills Qt's font database from that configuration. Needs the application object; may run on a thread of its own,
+// as Qt's font database guards itself, while the window's thread waits on something else.
+void readDatabase();
+
 // Tells Qt which installed face stands in for each Windows family the fonts name first. Without it, Qt asks
 // fontconfig to sort every installed face for a missing family each time a font or a script is first used, before
 // it tries the next family of the list; with it, the stand-in is found at once. Needs the application object.

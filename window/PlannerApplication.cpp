@@ -9,6 +9,7 @@
 #include "TForm1.h"
 #include "Translations.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <future>
@@ -108,6 +109,12 @@ int plannerMain(int argc, char** argv)
     std::future<std::unique_ptr<WindowDatabases>> ahead = std::async(std::launch::async, &openDatabasesAhead);
     QApplication app(argc, argv);
     fontConfiguration.join();
+    {
+        // The accessibility bridge connects to the session bus, which the first control would otherwise wait for
+        // alone; Qt's font database is filled meanwhile.
+        std::jthread fontDatabase(&Fonts::readDatabase);
+        QAccessible::isActive();
+    }
     Fonts::nameStandIns();
     QApplication::setApplicationName(QStringLiteral("inspection-planner"));
     // Lets the desktop match the window to our desktop entry and its icon.
