@@ -42,7 +42,8 @@ public:
         setSectionsClickable(false);
     }
 
-    // Qt measures every title for the hint, and the grid then clamps the hint to the header's fixed thickness.
+    // A header of fixed thickness hints at that thickness: Qt would measure every title for a hint the grid then
+    // clamps to it.
     QSize sizeHint() const override
     {
         if (orientation() == Qt::Horizontal && minimumHeight() == maximumHeight())
